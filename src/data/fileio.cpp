@@ -1,1 +1,140 @@
-#include "gradebook.h"
+#include "fileio.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#include "gbutils.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace tq {
+
+namespace {
+
+std::function<bool(std::size_t)>& WriteFaultHook() {
+    static std::function<bool(std::size_t)> hook;
+    return hook;
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// Closes a C file on every path out of a function.
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+fs::path UniqueTemporaryPath(const fs::path& target) {
+    std::random_device device;
+    std::mt19937_64 generator(device() ^ static_cast<std::uint64_t>(
+                                             std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = target;
+        candidate += ".tmp" + std::to_string(generator() % 1000000000);
+        std::error_code ec;
+        if (!fs::exists(candidate, ec)) return candidate;
+    }
+    throw TGradebookError("Could not save " + Quoted(target.string()) +
+                          ": no temporary file name is free in its folder.");
+}
+
+// Writes the bytes to a new file and makes sure they reached the disk.
+void WriteNewFile(const fs::path& path, std::string_view bytes) {
+    // "x": never follow or reuse an existing file of that name.
+    FilePtr file(std::fopen(path.string().c_str(), "wbx"));
+    if (!file) throw std::system_error(errno, std::generic_category());
+    constexpr std::size_t kChunk = 1 << 20;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const std::size_t n = std::min(kChunk, bytes.size() - written);
+        if (WriteFaultHook() && !WriteFaultHook()(written)) throw std::system_error(EIO, std::generic_category());
+        if (std::fwrite(bytes.data() + written, 1, n, file.get()) != n)
+            throw std::system_error(errno, std::generic_category());
+        written += n;
+    }
+    if (std::fflush(file.get()) != 0) throw std::system_error(errno, std::generic_category());
+#ifndef _WIN32
+    if (::fsync(::fileno(file.get())) != 0) throw std::system_error(errno, std::generic_category());
+#endif
+    if (std::fclose(file.release()) != 0) throw std::system_error(errno, std::generic_category());
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        throw TGradebookError("Cannot open " + Quoted(path) + ": it is a folder, not a file.");
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw TGradebookError("Cannot open " + Quoted(path) + ": " + std::strerror(errno) + ".");
+    std::string bytes;
+    const auto size = fs::file_size(path, ec);
+    if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+    char buffer[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+    if (std::ferror(file.get()))
+        throw TGradebookError("Cannot read " + Quoted(path) + ": " + std::strerror(errno) + ".");
+    return bytes;
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         const std::string& backupPath) {
+    const fs::path target(path);
+    const fs::path temporary = UniqueTemporaryPath(target);
+    bool previousMovedToBackup = false;
+    try {
+        WriteNewFile(temporary, bytes);
+        std::error_code ec;
+        if (fs::exists(target, ec)) {
+            fs::permissions(temporary, fs::status(target).permissions(), ec);
+            if (!backupPath.empty()) {
+                fs::remove(backupPath, ec);
+                fs::rename(target, backupPath);
+                previousMovedToBackup = true;
+            }
+        }
+        fs::rename(temporary, target);
+    } catch (const std::exception& e) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        // The previous file may have become the backup already: put it back.
+        if (previousMovedToBackup && !fs::exists(target, ignored))
+            fs::rename(backupPath, target, ignored);
+        const auto* systemError = dynamic_cast<const std::system_error*>(&e);
+        const std::string reason = systemError ? systemError->code().message() : e.what();
+        throw TGradebookError("Could not save " + Quoted(path) + ": " + reason +
+                              ". The file on disk was not changed.");
+    }
+}
+
+void SetWriteFaultHook(std::function<bool(std::size_t)> hook) { WriteFaultHook() = std::move(hook); }
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool FileModificationDate(const std::string& path, double& date) {
+    std::error_code ec;
+    const auto written = fs::last_write_time(path, ec);
+    if (ec) return false;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    const auto seconds = std::chrono::time_point_cast<std::chrono::seconds>(system);
+    const double fraction =
+        std::chrono::duration<double>(system - seconds).count() / 86400.0;
+    date = LocalDateTime(std::chrono::system_clock::to_time_t(seconds)) + fraction;
+    return true;
+}
+
+}  // namespace tq

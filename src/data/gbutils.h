@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -105,6 +106,9 @@ public:
 void DeleteTableRow(TStringTable& table, int row);
 int EnsureBlankLastRow(TStringTable& table, int column);
 
+// A moment as a date and time: days since 30 December 1899 in local time, the time of day as
+// the fraction.
+double LocalDateTime(std::time_t t);
 // Today as a date: whole days since 30 December 1899, in local time.
 double TodayAsDate();
 
