@@ -1,1 +1,196 @@
-#include "gradebook.h"
+#include "reallist.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "fileio.h"
+
+namespace tq {
+
+namespace {
+
+// The stored line count is read back as a signed 16-bit number, so no more lines are written.
+constexpr int kMaxStoredLines = std::numeric_limits<std::int16_t>::max();
+// A line's text and value text are two short strings of at least one byte each.
+constexpr std::size_t kMinStoredLineSize = 2;
+
+constexpr int kTitleRow = 0;
+constexpr int kFirstLineRow = 1;
+
+double ValueOf(const TRealList::Line& line) { return line.Value.value_or(0); }
+
+// The first line whose value is not above `value`; the line count when there is none.
+int FirstLineNotAbove(const TRealList& list, double value) {
+    const auto& lines = list.Lines();
+    const auto found =
+        std::find_if(lines.begin(), lines.end(),
+                     [value](const TRealList::Line& line) { return ValueOf(line) <= value; });
+    return static_cast<int>(found - lines.begin());
+}
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
+    });
+}
+
+}  // namespace
+
+int TRealList::Add(std::string text) {
+    lines_.push_back(Line{std::move(text), std::nullopt});
+    return Count() - 1;
+}
+
+void TRealList::Add(std::string text, double value) {
+    lines_.push_back(Line{std::move(text), value});
+}
+
+void TRealList::Delete(int i) {
+    if (i >= 0 && i < Count()) lines_.erase(lines_.begin() + i);
+}
+
+double TRealList::Value(int i) const {
+    if (i < 0 || i >= Count()) return 0;
+    return ValueOf(lines_[static_cast<std::size_t>(i)]);
+}
+
+void TRealList::SetValue(int i, double value) {
+    if (i >= 0 && i < Count()) lines_[static_cast<std::size_t>(i)].Value = value;
+}
+
+std::string TRealList::ValueText(int i) const { return FormatReal(Value(i)); }
+
+void TRealList::SetValueText(int i, std::string_view text) { SetValue(i, ParseReal(text)); }
+
+void TRealList::Assign(const TRealList& source) {
+    if (&source == this) return;
+    lines_.clear();
+    lines_.reserve(source.lines_.size());
+    for (int i = 0; i < source.Count(); ++i) Add(source.Text(i), source.Value(i));
+}
+
+void TRealList::SortByValue() {
+    // The exchange sort decides which of several equal values comes first, and the lookups
+    // take the first matching line, so its exact order is kept.
+    const std::size_t count = lines_.size();
+    for (std::size_t a = 0; a + 1 < count; ++a) {
+        for (std::size_t b = a + 1; b < count; ++b) {
+            if (ValueOf(lines_[b]) > ValueOf(lines_[a])) std::swap(lines_[a], lines_[b]);
+        }
+    }
+}
+
+std::string TRealList::LetterFor(double value) const {
+    const int i = FirstLineNotAbove(*this, value);
+    return i < Count() ? Text(i) : std::string();
+}
+
+int TRealList::IndexFor(double value) const {
+    const int i = FirstLineNotAbove(*this, value);
+    return i < Count() ? i : 0;
+}
+
+bool TRealList::LookupLetter(std::string_view text, double& value) const {
+    for (const Line& line : lines_) {
+        if (UpperTrimEquals(text, line.Text)) {
+            value = ValueOf(line);
+            return true;
+        }
+    }
+    value = -1000;
+    return false;
+}
+
+void TRealList::LoadFromStream(TMemoryStream& s) {
+    Clear();
+    if (s.Remaining() < sizeof(std::int16_t)) throw TGradebookError(kFileReadError);
+    std::int16_t count = 0;
+    ReadInt16(s, count);
+    if (count <= 0) return;
+    if (s.Remaining() / kMinStoredLineSize < static_cast<std::size_t>(count)) {
+        throw TGradebookError(kCorruptFile);
+    }
+    lines_.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int line = Add(ReadShortString(s));
+        SetValueText(line, ReadShortString(s));
+    }
+    SortByValue();
+}
+
+void TRealList::SaveToStream(TMemoryStream& s) const {
+    const int count = std::min(Count(), kMaxStoredLines);
+    WriteInt16(s, static_cast<std::int16_t>(count));
+    for (int i = 0; i < count; ++i) {
+        WriteShortString(s, Text(i));
+        WriteShortString(s, ValueText(i));
+    }
+}
+
+void TRealList::ToTable(TStringTable& table, bool numbersFirst) const {
+    const int letterCol = numbersFirst ? 1 : 0;
+    const int numberCol = 1 - letterCol;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        table.SetCell(0, row, {});
+        table.SetCell(1, row, {});
+    }
+    table.SetCurrentRow(kFirstLineRow);
+    table.SetRowCount(Count() + 2);
+    table.SetCell(letterCol, kTitleRow, "Letters");
+    table.SetCell(numberCol, kTitleRow, "Numbers");
+    for (int i = 0; i < Count(); ++i) {
+        table.SetCell(letterCol, kFirstLineRow + i, Text(i));
+        table.SetCell(numberCol, kFirstLineRow + i, ValueText(i));
+    }
+}
+
+void TRealList::FromTable(const TStringTable& table, bool numbersFirst) {
+    const int letterCol = numbersFirst ? 1 : 0;
+    const int numberCol = 1 - letterCol;
+    Clear();
+    for (int row = kFirstLineRow; row < table.RowCount(); ++row) {
+        if (IsBlank(table.Cell(0, row))) continue;
+        Add(table.Cell(letterCol, row), ParseReal(table.Cell(numberCol, row)));
+    }
+    if (numbersFirst) {
+        SortByValue();
+    } else {
+        std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) {
+            return LessIgnoringCase(a.Text, b.Text);
+        });
+    }
+}
+
+void LoadLetterTables(TMemoryStream& s, TRealList& letterValues, TRealList& letterScale) {
+    // Both tables are read in full before either target changes, so a damaged record leaves
+    // the caller's tables as they were.
+    TRealList values;
+    TRealList scale;
+    values.LoadFromStream(s);
+    scale.LoadFromStream(s);
+    letterValues = std::move(values);
+    letterScale = std::move(scale);
+}
+
+void SaveLetterTables(TMemoryStream& s, const TRealList& letterValues,
+                      const TRealList& letterScale) {
+    letterValues.SaveToStream(s);
+    letterScale.SaveToStream(s);
+}
+
+void LoadLetterFile(const std::string& path, TRealList& letterValues, TRealList& letterScale) {
+    TMemoryStream s(ReadWholeFile(path));
+    LoadLetterTables(s, letterValues, letterScale);
+}
+
+void SaveLetterFile(const std::string& path, const TRealList& letterValues,
+                    const TRealList& letterScale) {
+    TMemoryStream s;
+    SaveLetterTables(s, letterValues, letterScale);
+    WriteFileAtomically(path, s.Bytes());
+}
+
+}  // namespace tq
