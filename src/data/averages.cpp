@@ -1,1 +1,506 @@
+// Reading entries, students' weighted averages, grades' class statistics, category totals and
+// the texts under which all of these are shown.
+//
+// The averaging paths run once per entry of the book, so they read entries as string views
+// and never allocate per entry.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "gradebook.h"
+
+namespace tq {
+
+namespace {
+
+constexpr double kExcusedValue = -1000;
+
+bool StartsNumber(char c) { return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+
+// An entry split into its parts: "/" (not curvable), the value, and the note after a space.
+struct EntryParts {
+    bool Curvable = true;
+    std::string_view Value;
+    std::string_view Note;
+};
+
+EntryParts SplitEntry(std::string_view text) {
+    EntryParts parts;
+    if (!text.empty() && text.front() == '/') {
+        parts.Curvable = false;
+        text.remove_prefix(1);
+    }
+    const std::size_t space = text.find(' ');
+    parts.Value = text.substr(0, space);
+    if (space != std::string_view::npos) parts.Note = text.substr(space + 1);
+    return parts;
+}
+
+// A value starting like a number: `ekNumber` or `ekInvalid` (value 0).
+TEntryKind ReadNumber(std::string_view value, double& number) {
+    return TryParseReal(value, number) ? ekNumber : ekInvalid;
+}
+
+// A letter through the letters-to-numbers table; an unknown letter is worth -1000.
+TEntryKind ReadLetter(std::string_view value, const TRealList& letterValues, double& number) {
+    if (!letterValues.LookupLetter(value, number)) {
+        number = kExcusedValue;
+        return ekInvalid;
+    }
+    return number > kExcusedValue ? ekLetter : ekExcused;
+}
+
+TParsedEntry ParseEntryText(std::string_view text, const TRealList& letterValues) {
+    TParsedEntry entry;
+    if (text.empty()) return entry;
+    const EntryParts parts = SplitEntry(text);
+    entry.Curvable = parts.Curvable;
+    const std::string_view afterSlash = parts.Curvable ? text : text.substr(1);
+    if (!afterSlash.empty() && afterSlash.front() == ' ') return entry;
+    if (!afterSlash.empty() && StartsNumber(afterSlash.front()))
+        entry.Kind = ReadNumber(parts.Value, entry.Value);
+    else
+        entry.Kind = ReadLetter(parts.Value, letterValues, entry.Value);
+    return entry;
+}
+
+// The cell result without its note.
+struct CellValue {
+    TEntryKind Kind = ekBlank;
+    bool Curvable = true;
+    double Raw = 0;
+    double Percent = 0;
+};
+
+// Converts an entry into a percent of `grade`. Grades without points give no number percent
+// and no curve rather than an infinite one.
+CellValue EvaluateEntry(std::string_view text, const TGrade& grade,
+                        const TRealList& letterValues) {
+    CellValue cell;
+    const EntryParts parts = SplitEntry(text);
+    cell.Curvable = parts.Curvable;
+    const bool hasPoints = grade.Points > 0;
+    if (!parts.Value.empty()) {
+        if (StartsNumber(parts.Value.front())) {
+            cell.Kind = ReadNumber(parts.Value, cell.Raw);
+            if (cell.Kind == ekNumber && hasPoints) cell.Percent = cell.Raw * 100 / grade.Points;
+        } else {
+            cell.Kind = ReadLetter(parts.Value, letterValues, cell.Percent);
+        }
+    }
+    if (grade.Curve && cell.Curvable && hasPoints)
+        cell.Percent += grade.CurveAmount * 100 / grade.Points;
+    return cell;
+}
+
+const std::string& EntryOf(const TStudent& student, int i) {
+    static const std::string empty;
+    const auto index = static_cast<std::size_t>(i);
+    return index < student.Entries.size() ? student.Entries[index] : empty;
+}
+
+}  // namespace
+
+double EffectiveWeight(const TGrade& grade, bool pointsAreWeights) {
+    if (grade.IsExtraGrade()) return 0;
+    return pointsAreWeights ? grade.Points : grade.Weight;
+}
+
+TParsedEntry TGradebookData::ParseEntry(std::string_view text) const {
+    return ParseEntryText(text, LetterValues);
+}
+
+TCellResult TGradebookData::EvaluateCell(int i, int j) const {
+    TCellResult result;
+    if (!Grades.InRange(i) || !Students.InRange(j)) return result;
+    const std::string& text = Entry(i, j);
+    const CellValue cell = EvaluateEntry(text, Grades[i], LetterValues);
+    result.Kind = cell.Kind;
+    result.Curvable = cell.Curvable;
+    result.Note = std::string(SplitEntry(text).Note);
+    result.Raw = cell.Raw;
+    result.Percent = cell.Percent;
+    return result;
+}
+
+// ---- Students' averages ----
+
+namespace {
+
+// Takes one dropped grade out of its category's sums.
+void RemoveFromCategory(TCategory& category, TGrade& grade, double weight) {
+    grade.Dropped = true;
+    category.WeightUsed -= weight;
+    category.TotalPoints -= grade.StudentPercent * weight;
+}
+
+// Adds a student's entry for `grade` to the sums of the grade's category.
+void CountGradeForStudent(TGradebookData& book, TGrade& grade, std::string_view entry,
+                          TStudent& student) {
+    grade.Dropped = false;
+    grade.Counted = false;
+    const double weight = book.EffectiveWeight(grade);
+    if (!(weight > 0 && grade.Points > 0)) return;
+    const CellValue cell = EvaluateEntry(entry, grade, book.LetterValues);
+    if (!(cell.Percent > kExcusedValue)) return;
+    if (cell.Kind == ekInvalid) {
+        student.HasInvalidEntries = true;
+        return;
+    }
+    if (cell.Kind != ekNumber && cell.Kind != ekLetter) return;
+    TCategory& category = book.Categories.Category(grade.CategoryIndex);
+    grade.Counted = true;
+    if (!grade.ExtraCredit) {
+        category.Grades.push_back(&grade);
+        if (category.DropLowest > 0 &&
+            (category.Lowest == nullptr || category.Lowest->StudentPercent > cell.Percent))
+            category.Lowest = &grade;
+        category.Count += 1;
+        category.WeightUsed += weight;
+    }
+    category.TotalPoints += cell.Percent * weight;
+    grade.StudentPercent = cell.Percent;
+}
+
+// Drops the lowest grade, or the lowest several, of a category for the student being
+// averaged; at least one counted grade remains.
+void DropLowestGrades(TGradebookData& book, TCategory& category) {
+    if (category.Count <= 1 || category.DropLowest <= 0) return;
+    if (category.DropLowest == 1) {
+        RemoveFromCategory(category, *category.Lowest, book.EffectiveWeight(*category.Lowest));
+        return;
+    }
+    // The category's counted grades, in grade order, are exactly those not extra credit.
+    TGradeSortList& scratch = book.DropScratch;
+    scratch.assign(category.Grades.begin(), category.Grades.end());
+    const int size = static_cast<int>(scratch.size());
+    const int dropCount = std::min<int>(category.DropLowest, size - 1);
+    // The exchange sort by ascending percent; only its first positions are needed, and they
+    // are final once the outer pass has placed them.
+    for (int a = 0; a < dropCount; ++a)
+        for (int b = a + 1; b < size; ++b)
+            if (scratch[b]->StudentPercent < scratch[a]->StudentPercent)
+                std::swap(scratch[a], scratch[b]);
+    for (int k = 0; k < dropCount; ++k)
+        RemoveFromCategory(category, *scratch[k], book.EffectiveWeight(*scratch[k]));
+}
+
+}  // namespace
+
+void TGradebookData::ComputeStudentAverage(int j) {
+    if (!Students.InRange(j)) return;
+    TStudent& student = Students[j];
+    student.AverageValid = false;
+    if (Grades.Count() > 0) {
+        Categories.ResetTotals();
+        student.Average = 0;
+        student.HasInvalidEntries = false;
+        for (int i = 0; i < Grades.Count(); ++i)
+            CountGradeForStudent(*this, Grades[i], EntryOf(student, i), student);
+        double percentTotal = 0;
+        for (int c = 0; c < Categories.CountOrOne(); ++c) {
+            TCategory& category = Categories.Category(c);
+            DropLowestGrades(*this, category);
+            if (category.Count == 0) continue;
+            if (category.WeightUsed > 0)
+                student.Average += category.TotalPoints * category.Percent / category.WeightUsed;
+            percentTotal += category.Percent;
+        }
+        if (percentTotal > 0) {
+            student.Average /= percentTotal;
+            student.AverageValid = true;
+        }
+    }
+    if (student.HasOverride()) {
+        const TParsedEntry override = ParseEntry(student.OverrideGrade);
+        if (override.Kind != ekBlank) student.Average = override.Value;
+        student.AverageValid = true;
+    }
+}
+
+// ---- Class statistics ----
+
+namespace {
+
+// Adds every student's result on grade i (which has points) to the grade's class average;
+// returns how many results were summed.
+int SumGradeResults(TGradebookData& book, TGrade& grade, int i) {
+    const bool omitZeros = DataSettings().OmitZeros;
+    const double curve = grade.Curve ? grade.CurveAmount * 100 / grade.Points : 0;
+    int counted = 0;
+    for (const auto& student : book.Students) {
+        const TParsedEntry entry = ParseEntryText(EntryOf(*student, i), book.LetterValues);
+        if (!(entry.Value > kExcusedValue)) continue;
+        if (entry.Kind == ekInvalid) {
+            grade.HasInvalidEntries = true;
+        } else if (entry.Kind == ekNumber || entry.Kind == ekLetter) {
+            student->HasGradeResult = true;
+            double percent =
+                entry.Kind == ekNumber ? entry.Value * 100 / grade.Points : entry.Value;
+            if (entry.Curvable) percent += curve;
+            student->GradePercent = percent;
+            // With OmitZeros a zero is left out of sum and count, even when curved upwards.
+            if (!omitZeros || entry.Value != 0) {
+                grade.ClassAverage += percent;
+                ++counted;
+            }
+        }
+    }
+    return counted;
+}
+
+}  // namespace
+
+void TGradebookData::ComputeGradeStatistics(int i) {
+    if (!Grades.InRange(i)) return;
+    TGrade& grade = Grades[i];
+    grade.ClassAverageValid = false;
+    if (Students.Count() > 0) {
+        grade.ClassAverage = 0;
+        grade.HasInvalidEntries = false;
+        // Cleared for every student, also for grades that are not averaged, so the flags never
+        // describe an earlier grade.
+        for (const auto& student : Students) student->HasGradeResult = false;
+        int counted = 0;
+        if (!grade.ExtraCredit && !grade.OmitClassAverage) {
+            if (grade.Points == 0)
+                grade.HasInvalidEntries = true;
+            else
+                counted = SumGradeResults(*this, grade, i);
+        }
+        if (counted > 0) {
+            grade.ClassAverage /= counted;
+            grade.ClassAverageValid = true;
+        }
+    }
+    ComputeGradesClassAverage();
+}
+
+bool TGradebookData::ComputeGradesClassAverage() {
+    double sum = 0;
+    int count = 0;
+    for (const auto& grade : Grades) {
+        if (!grade->ClassAverageValid) continue;
+        sum += grade->ClassAverage;
+        ++count;
+    }
+    GradesClassAverageValid = count > 0;
+    if (GradesClassAverageValid) GradesClassAverage = sum / count;
+    return GradesClassAverageValid;
+}
+
+bool TGradebookData::ComputeStudentsClassAverage() {
+    double sum = 0;
+    int count = 0;
+    for (const auto& student : Students) {
+        if (!student->AverageValid || !(student->Average > kExcusedValue)) continue;
+        sum += student->Average;
+        ++count;
+    }
+    StudentsClassAverageValid = count > 0;
+    if (StudentsClassAverageValid) StudentsClassAverage = sum / count;
+    return StudentsClassAverageValid;
+}
+
+void TGradebookData::RecalcAll() {
+    for (int j = 0; j < Students.Count(); ++j) ComputeStudentAverage(j);
+    for (int i = 0; i < Grades.Count(); ++i) ComputeGradeStatistics(i);
+    ComputeStudentsClassAverage();
+    ComputeGradesClassAverage();
+}
+
+// ---- Category totals ----
+
+namespace {
+
+// Adds a grade's weight and points to its category; tracks the lowest-weighted grade of
+// categories that drop.
+void AddToCategoryTotals(TGradebookData& book, TGrade& grade) {
+    const double weight = book.EffectiveWeight(grade);
+    if (grade.ExtraCredit) {
+        book.Categories.HasExtraCredit = true;
+        return;
+    }
+    if (!(weight > 0)) return;
+    TCategory& category = book.Categories.Category(grade.CategoryIndex);
+    category.TotalWeights += weight;
+    category.TotalPoints += grade.Points;
+    if (category.DropLowest > 0) {
+        if (category.Lowest == nullptr) {
+            category.Lowest = &grade;
+        } else {
+            const double lowestWeight = book.EffectiveWeight(*category.Lowest);
+            if (lowestWeight != weight) {
+                category.WeightsDiffer = true;
+                if (weight < lowestWeight) category.Lowest = &grade;
+            }
+        }
+    }
+    category.Count += 1;
+}
+
+// Takes the grades a category drops out of its class-level totals.
+void DropFromCategoryTotals(TGradebookData& book, TCategory& category) {
+    if (category.Count <= 1 || category.DropLowest <= 0) return;
+    if (category.DropLowest == 1) {
+        category.TotalWeights -= book.EffectiveWeight(*category.Lowest);
+        category.TotalPoints -= category.Lowest->Points;
+        return;
+    }
+    // The grades counted for this category, in grade order.
+    TGradeSortList& scratch = book.DropScratch;
+    scratch.clear();
+    for (const auto& grade : book.Grades)
+        if (!grade->ExtraCredit && book.EffectiveWeight(*grade) > 0 &&
+            &book.Categories.Category(grade->CategoryIndex) == &category)
+            scratch.push_back(grade.get());
+    // Smallest weights first; earlier grades first among equal weights.
+    std::stable_sort(scratch.begin(), scratch.end(), [&book](const TGrade* a, const TGrade* b) {
+        return book.EffectiveWeight(*a) < book.EffectiveWeight(*b);
+    });
+    const int dropCount = std::min<int>(category.DropLowest, category.Count - 1);
+    for (int k = 0; k < dropCount; ++k) {
+        category.TotalWeights -= book.EffectiveWeight(*scratch[k]);
+        category.TotalPoints -= scratch[k]->Points;
+    }
+}
+
+}  // namespace
+
+void TGradebookData::ComputeCategoryTotals() {
+    Categories.ResetTotals();
+    const double percentTotal = Categories.PercentTotal();
+    if (Grades.Count() == 0) return;
+    for (const auto& grade : Grades) AddToCategoryTotals(*this, *grade);
+    for (int c = 0; c < Categories.CountOrOne(); ++c)
+        DropFromCategoryTotals(*this, Categories.Category(c));
+    for (const auto& grade : Grades) {
+        const TCategory& category = Categories.Category(grade->CategoryIndex);
+        const bool noShare = category.TotalWeights == 0 || percentTotal == 0;
+        grade->PercentOfGrade =
+            noShare ? 0
+                    : EffectiveWeight(*grade) * category.Percent /
+                          (category.TotalWeights * percentTotal);
+    }
+}
+
+// ---- Texts ----
+
+namespace {
+
+// "=" and the letter when letters are shown.
+std::string LetterSuffix(const TGradebookData& book, double value) {
+    return DataSettings().ShowLetters ? "=" + book.LetterFor(value) : std::string();
+}
+
+}  // namespace
+
+std::string TGradebookData::GradeAverageText(int i) const {
+    if (!Grades.InRange(i)) return {};
+    const TGrade& grade = Grades[i];
+    std::string text = grade.HasInvalidEntries ? "*" : "";
+    if (grade.ClassAverageValid)
+        text += FormatReal(grade.ClassAverage) + LetterSuffix(*this, grade.ClassAverage);
+    return text;
+}
+
+std::string TGradebookData::StudentAverageText(int j) const {
+    if (!Students.InRange(j)) return {};
+    const TStudent& student = Students[j];
+    std::string text = student.HasInvalidEntries ? "*" : "";
+    if (student.HasOverride()) {
+        switch (ParseEntry(student.OverrideGrade).Kind) {
+            case ekNumber:
+                return text + ":" + FormatReal(student.Average) +
+                       LetterSuffix(*this, student.Average);
+            case ekLetter:
+            case ekExcused: return text + ":" + student.OverrideGrade;
+            default: return "*";
+        }
+    }
+    if (student.AverageValid)
+        text += FormatReal(student.Average) + LetterSuffix(*this, student.Average);
+    return text;
+}
+
+std::string TGradebookData::GradesClassAverageText() const {
+    if (!GradesClassAverageValid) return {};
+    return FormatReal(GradesClassAverage) + LetterSuffix(*this, GradesClassAverage);
+}
+
+std::string TGradebookData::StudentsClassAverageText() const {
+    if (!StudentsClassAverageValid) return {};
+    return FormatReal(StudentsClassAverage) + LetterSuffix(*this, StudentsClassAverage);
+}
+
+namespace {
+
+// The parts of an entry's printed forms.
+struct EntryTexts {
+    std::string Number;
+    std::string Letter;
+    double Percent = 0;
+};
+
+}  // namespace
+
+std::string TGradebookData::EntryText(int i, int j, int form) const {
+    if (!Grades.InRange(i) || !Students.InRange(j)) return {};
+    const TGrade& grade = Grades[i];
+    const std::string& raw = Entry(i, j);
+    if (form == efExact) return raw;
+    const TParsedEntry entry = ParseEntry(raw);
+    const double curve = entry.Curvable && grade.Curve ? grade.CurveAmount : 0;
+    // A percent of the grade's points; none when the grade has no points.
+    auto percentOf = [&grade](double points) {
+        return grade.Points > 0 ? points * 100 / grade.Points : 0;
+    };
+    EntryTexts texts;
+    switch (entry.Kind) {
+        case ekBlank: return {};
+        case ekInvalid: return raw + "Invalid";
+        case ekNumber:
+            texts.Percent = percentOf(entry.Value + curve);
+            texts.Letter = LetterFor(texts.Percent);
+            texts.Number = FormatReal(entry.Value + curve);
+            break;
+        case ekLetter: {
+            const double points = grade.Points * entry.Value / 100;
+            if (curve != 0) {
+                texts.Percent = percentOf(points + curve);
+                texts.Letter = LetterFor(texts.Percent);
+                texts.Number = FormatReal(points + curve);
+            } else {
+                texts.Percent = entry.Value;
+                texts.Letter = raw.substr(0, raw.find(' '));
+                texts.Number = FormatReal(points);
+            }
+            break;
+        }
+        case ekExcused: break;
+    }
+    const std::string note = EntryNotePart(raw);
+    switch (form) {
+        case efCurved: {
+            if (entry.Kind == ekExcused) return raw;
+            const std::string& shown = entry.Kind == ekNumber ? texts.Number : texts.Letter;
+            return note.empty() ? shown : shown + " " + note;
+        }
+        case efNumber: return texts.Number;
+        case efLetter: return texts.Letter;
+        case efNumberAndLetter: return texts.Number + "=" + texts.Letter;
+        case efNote: return note;
+        case efPercent: return FormatReal(texts.Percent) + "%";
+        case efWeightedPercent: return FormatReal(texts.Percent * grade.Weight / 100);
+        default: return {};
+    }
+}
+
+bool TGradebookData::IsEntryCurved(int i, int j) const {
+    if (!Grades.InRange(i) || !Students.InRange(j)) return false;
+    const std::string& entry = Entry(i, j);
+    return Grades[i].Curve && !entry.empty() && entry.front() != '/';
+}
+
+}  // namespace tq
