@@ -141,26 +141,22 @@ void SaveDataSettings(TSettingsStore& store, const TDataSettings& settings) {
 
 void LoadLetterScales(const TSettingsStore& store, const QString& programFolder,
                       TDataSettings& settings) {
-    TRealList letterValues;
-    TRealList letterScale;
     const QDir folder(programFolder);
     const QString defaultFile = folder.absoluteFilePath(QStringLiteral("default.ltd"));
     const QString tenPerLetterFile = folder.absoluteFilePath(QStringLiteral("TenPerLetter.gln"));
+    // The letter readers change neither table when the source is damaged.
     if (store.RootValueExists(kLettersValue)) {
         LoadLetterSource(QStringLiteral("the \"Letters\" setting"), [&] {
             TMemoryStream stream(store.ReadRootBinary(kLettersValue).toStdString());
-            LoadLetterTables(stream, letterValues, letterScale);
+            LoadLetterTables(stream, settings.DefaultLetterValues, settings.DefaultLetterScale);
         });
     } else if (QFile::exists(defaultFile) || QFile::exists(tenPerLetterFile)) {
         const QString file = QFile::exists(defaultFile) ? defaultFile : tenPerLetterFile;
         LoadLetterSource(file, [&] {
-            LoadLetterFile(file.toStdString(), letterValues, letterScale);
+            LoadLetterFile(file.toStdString(), settings.DefaultLetterValues,
+                           settings.DefaultLetterScale);
         });
-    } else {
-        return;
     }
-    settings.DefaultLetterValues = std::move(letterValues);
-    settings.DefaultLetterScale = std::move(letterScale);
 }
 
 void SaveLetterScales(TSettingsStore& store, const TRealList& letterValues,
