@@ -182,7 +182,7 @@ void ReadVersion3(TMemoryStream& s, TGradebookData& book) {
     SkipBytes(s, 2 + 8);
 
     const std::int32_t gradeCount = ReadCount(s);
-    RequireRoom(s, RoomFor(gradeCount, kMinGradeSize) + sizeof(std::int32_t));
+    RequireRoom(s, RoomFor(gradeCount, kMinGradeSize));
     ReadGrades(s, book, gradeCount);
     const std::int32_t studentCount = ReadCount(s);
     RequireRoom(s, RoomFor(studentCount, kMinStudentSize + kMinEntryListSize));
@@ -210,10 +210,8 @@ void ReadVersion2(TMemoryStream& s, TGradebookData& book) {
     SkipBytes(s, 1);
     const std::int32_t gradeCount = gradesPlusOne >= 2 ? gradesPlusOne - 1 : 0;
     const std::int32_t studentCount = studentsPlusOne >= 2 ? studentsPlusOne - 1 : 0;
-    // Four short strings and four single bytes close the file.
-    constexpr std::size_t kTrailerSize = 4 + 4;
     RequireRoom(s, RoomFor(studentCount, kMinStudentSize) + RoomFor(gradeCount, kMinGradeSize) +
-                       RoomFor(studentsPlusOne, kMinEntryListSize) + kTrailerSize);
+                       RoomFor(studentsPlusOne, kMinEntryListSize));
     ReadStudents(s, book, studentCount);
     ReadGrades(s, book, gradeCount);
     if (studentsPlusOne >= 1) {
@@ -252,7 +250,7 @@ void TCategoryList::LoadFromStream(TMemoryStream& s) {
     std::int16_t count = 0;
     ReadInt16(s, count);
     if (count > 0) {
-        RequireRoom(s, RoomFor(count, kMinCategorySize) + kCategoryListTrailerSize);
+        RequireRoom(s, RoomFor(count, kMinCategorySize));
         items_.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) ReadCategory(s, Add(std::make_unique<TCategory>()));
     }
