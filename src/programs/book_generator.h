@@ -2,6 +2,9 @@
 // Seeded synthetic gradebooks for benchmarks, fuzzing seeds and examples.
 
 #include <cstdint>
+#include <string>
+
+#include "seeded_random.h"
 
 namespace tq {
 
@@ -18,5 +21,9 @@ struct TGeneratorOptions {
 // invalid and excused entries; categories with drops; curves; extra credit. The same options
 // always give the same book. Does not recompute.
 void GenerateBook(TGradebookData& book, const TGeneratorOptions& options);
+
+// A plausible score in points on a grade worth `points`, for a student whose usual result is
+// `ability` percent: halves on small grades, whole points on larger ones.
+std::string RandomScoreText(double points, double ability, TSeededRandom& random);
 
 }  // namespace tq

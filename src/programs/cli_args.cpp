@@ -1,0 +1,254 @@
+// Command-line parsing, usage texts and dispatch to the subcommands.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <new>
+#include <string_view>
+
+#include "cli.h"
+#include "cli_internal.h"
+#include "gbutils.h"
+
+namespace tq {
+namespace {
+
+constexpr std::string_view kGlobal = "*";
+
+struct TOptionSpec {
+    std::string_view Name;
+    bool TakesValue;
+    std::string_view Commands;  // the subcommands it belongs to, or kGlobal
+};
+
+constexpr std::array<TOptionSpec, 17> kOptions = {{
+    {"--show-letters", false, kGlobal},
+    {"--no-show-letters", false, kGlobal},
+    {"--omit-zeros", false, kGlobal},
+    {"--keep-zeros", false, kGlobal},
+    {"--password-file", true, kGlobal},
+    {"--no-imports", false, kGlobal},
+    {"--help", false, kGlobal},
+    {"-h", false, kGlobal},
+    {"--json", false, "show entries check"},
+    {"--strict", false, "check"},
+    {"--sort-students", true, "show"},
+    {"--sort-grades", true, "show"},
+    {"--students", true, "generate"},
+    {"--grades", true, "generate"},
+    {"--categories", true, "generate"},
+    {"--seed", true, "generate"},
+}};
+
+constexpr std::array<std::string_view, 5> kCommands = {"show", "entries", "check", "letter",
+                                                       "generate"};
+
+const TOptionSpec* FindOption(std::string_view name) {
+    for (const TOptionSpec& spec : kOptions)
+        if (spec.Name == name) return &spec;
+    return nullptr;
+}
+
+bool BelongsTo(const TOptionSpec& spec, std::string_view command) {
+    if (spec.Commands == kGlobal) return true;
+    std::string_view rest = spec.Commands;
+    while (!rest.empty()) {
+        const std::size_t space = rest.find(' ');
+        if (rest.substr(0, space) == command) return true;
+        rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    }
+    return false;
+}
+
+// "-5" and "-.5" are numbers (a PERCENT), not options; so is a lone "-".
+bool IsOption(std::string_view arg) {
+    if (arg.size() < 2 || arg[0] != '-') return false;
+    const char second = arg[1];
+    return !(second == '.' || (second >= '0' && second <= '9'));
+}
+
+long long ParseInteger(std::string_view option, std::string_view text) {
+    long long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+        throw TUsageError(std::string(option) + " needs a whole number, not \"" +
+                          std::string(text) + "\"");
+    return value;
+}
+
+void ApplyOption(TCliArguments& args, std::string_view name, const std::string& value) {
+    if (name == "--show-letters" || name == "--no-show-letters")
+        args.ShowLetters = name == "--show-letters";
+    else if (name == "--omit-zeros" || name == "--keep-zeros")
+        args.OmitZeros = name == "--omit-zeros";
+    else if (name == "--password-file")
+        args.PasswordFile = value;
+    else if (name == "--no-imports")
+        args.NoImports = true;
+    else if (name == "--help" || name == "-h")
+        args.Help = true;
+    else if (name == "--json")
+        args.Json = true;
+    else if (name == "--strict")
+        args.Strict = true;
+    else if (name == "--sort-students")
+        args.SortStudents = ParseKind(name, value, kStudentOrderNames);
+    else if (name == "--sort-grades")
+        args.SortGrades = ParseKind(name, value, kGradeOrderNames);
+    else if (name == "--students")
+        args.Students = ParseInteger(name, value);
+    else if (name == "--grades")
+        args.Grades = ParseInteger(name, value);
+    else if (name == "--categories")
+        args.Categories = ParseInteger(name, value);
+    else if (name == "--seed")
+        args.Seed = ParseInteger(name, value);
+}
+
+// Splits "--name=value"; the value of "--name value" is the next argument.
+void ParseOption(TCliArguments& args, const std::vector<std::string>& all, std::size_t& k,
+                 std::vector<const TOptionSpec*>& seen) {
+    const std::string& arg = all[k];
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = std::string_view(arg).substr(0, equals);
+    const TOptionSpec* spec = FindOption(name);
+    if (spec == nullptr) throw TUsageError("unknown option " + std::string(name));
+    std::string value;
+    if (equals != std::string::npos) {
+        if (!spec->TakesValue) throw TUsageError(std::string(name) + " takes no value");
+        value = arg.substr(equals + 1);
+    } else if (spec->TakesValue) {
+        if (k + 1 >= all.size()) throw TUsageError(std::string(name) + " needs a value");
+        value = all[++k];
+    }
+    ApplyOption(args, name, value);
+    seen.push_back(spec);
+}
+
+}  // namespace
+
+int ParseKind(std::string_view option, std::string_view text, TKindNames names) {
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (UpperTrimEquals(text, names[k])) return static_cast<int>(k);
+    int number = -1;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (result.ec == std::errc() && result.ptr == text.data() + text.size() && number >= 0 &&
+        static_cast<std::size_t>(number) < names.size())
+        return number;
+    std::string known;
+    for (std::size_t k = 0; k < names.size(); ++k)
+        known += (k > 0 ? ", " : "") + std::to_string(k) + " " + std::string(names[k]);
+    throw TUsageError(std::string(option) + " must be one of " + known + "; not \"" +
+                      std::string(text) + "\"");
+}
+
+TCliArguments ParseArguments(const std::vector<std::string>& all) {
+    TCliArguments args;
+    std::vector<const TOptionSpec*> seen;
+    bool optionsEnded = false;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if (!optionsEnded && all[k] == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && IsOption(all[k])) {
+            ParseOption(args, all, k, seen);
+        } else if (args.Command.empty()) {
+            args.Command = all[k];
+        } else {
+            args.Operands.push_back(all[k]);
+        }
+    }
+    if (args.Help) return args;
+    if (args.Command.empty()) throw TUsageError("no subcommand given");
+    if (std::find(kCommands.begin(), kCommands.end(), args.Command) == kCommands.end())
+        throw TUsageError("unknown subcommand \"" + args.Command + "\"");
+    for (const TOptionSpec* spec : seen)
+        if (!BelongsTo(*spec, args.Command))
+            throw TUsageError(std::string(spec->Name) + " does not apply to " + args.Command);
+    return args;
+}
+
+void RequireOperands(const TCliArguments& args, std::size_t count, std::string_view synopsis) {
+    if (args.Operands.size() != count)
+        throw TUsageError("usage: tallyquill " + std::string(synopsis));
+}
+
+int RunCli(const std::vector<std::string>& all, std::ostream& out, std::ostream& err,
+           const TCliEnvironment& environment) {
+    int code = kExitOk;
+    try {
+        const TCliArguments args = ParseArguments(all);
+        if (args.Help) {
+            PrintHelp(out);
+        } else if (args.Command == "show") {
+            code = RunShow(args, out, err, environment);
+        } else if (args.Command == "entries") {
+            code = RunEntries(args, out, err, environment);
+        } else if (args.Command == "check") {
+            code = RunCheck(args, out, err, environment);
+        } else if (args.Command == "letter") {
+            code = RunLetter(args, out);
+        } else {
+            code = RunGenerate(args, out);
+        }
+    } catch (const TUsageError& e) {
+        err << "tallyquill: " << e.what() << '\n';
+        PrintShortUsage(err);
+        return kExitUsage;
+    } catch (const TGradebookError& e) {
+        err << e.what() << '\n';
+        return kExitFileError;
+    } catch (const std::bad_alloc&) {
+        err << "Out of memory\n";
+        return kExitFileError;
+    }
+    if (!out.flush()) {
+        err << "tallyquill: the output could not be written\n";
+        return kExitFileError;
+    }
+    return code;
+}
+
+namespace {
+
+constexpr std::string_view kSynopsis =
+    "Usage:\n"
+    "  tallyquill show BOOK.gbd [--json] [--sort-students K] [--sort-grades K]\n"
+    "  tallyquill entries BOOK.gbd FORM [--json]\n"
+    "  tallyquill check BOOK.gbd [--json] [--strict]\n"
+    "  tallyquill letter LETTER_FILE PERCENT\n"
+    "  tallyquill generate --students N --grades M [--categories C] [--seed S] OUT.gbd\n";
+
+constexpr std::string_view kDetails =
+    "\n"
+    "Global options (before or after the subcommand):\n"
+    "  --show-letters | --no-show-letters  letters after the averages (default: as the "
+    "editor)\n"
+    "  --omit-zeros | --keep-zeros         zero entries left out of class averages or kept\n"
+    "                                      (default: as the editor)\n"
+    "  --password-file FILE                the password of a protected book, read from FILE\n"
+    "  --no-imports                        leave imported grades as stored\n"
+    "  -h, --help                          this help\n"
+    "\n"
+    "A protected book's password comes from --password-file, else the environment variable\n"
+    "TALLYQUILL_PASSWORD, else it is asked on the terminal.\n"
+    "\n"
+    "  K for --sort-students: 0 none, 1 name, 2 user, 3 average, 4 id\n"
+    "  K for --sort-grades:   0 none, 1 name, 2 user, 3 date, 4 category\n"
+    "  FORM: 0 exact, 1 curved, 2 number, 3 letter, 4 number-and-letter, 5 note, 6 percent,\n"
+    "        7 weighted-percent\n"
+    "\n"
+    "Exit codes: 0 ok; 1 a file could not be read; 2 usage; 3 password missing or wrong;\n"
+    "4 check --strict found an error.\n";
+
+}  // namespace
+
+void PrintHelp(std::ostream& out) {
+    out << "tallyquill: averages, entries, letters and checks of Tallyquill gradebooks.\n\n"
+        << kSynopsis << kDetails;
+}
+
+void PrintShortUsage(std::ostream& err) {
+    err << kSynopsis << "Run 'tallyquill --help' for more.\n";
+}
+
+}  // namespace tq

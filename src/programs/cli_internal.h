@@ -1,0 +1,50 @@
+#pragma once
+// Parts shared by the subcommands of the command line.
+
+#include <array>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli.h"
+#include "gradebook.h"
+
+namespace tq {
+
+using TKindNames = std::span<const std::string_view>;
+
+inline constexpr std::array<std::string_view, 5> kStudentOrderNames = {"none", "name", "user",
+                                                                       "average", "id"};
+inline constexpr std::array<std::string_view, 5> kGradeOrderNames = {"none", "name", "user", "date",
+                                                                     "category"};
+inline constexpr std::array<std::string_view, 8> kEntryFormNames = {
+    "exact", "curved",  "number",          "letter", "number-and-letter",
+    "note",  "percent", "weighted-percent"};
+
+inline constexpr const char* kPasswordIncorrect = "Password is incorrect";
+
+// The index of `text` among `names`, given as the name (any case) or as the number;
+// throws TUsageError naming `option` otherwise.
+int ParseKind(std::string_view option, std::string_view text, TKindNames names);
+
+// Throws TUsageError showing `synopsis` unless there are exactly `count` operands.
+void RequireOperands(const TCliArguments& args, std::size_t count, std::string_view synopsis);
+
+struct TLoadedBook {
+    std::unique_ptr<TGradebookData> Book;
+    std::string Version;  // the file's format version, "3.0" or "2.0"
+};
+
+// Opens `path` as the editor does: the user's settings (overridden by the options), load,
+// the password of a protected book, then imported grades unless --no-imports, recomputing
+// when they changed anything. Returns kExitOk or kExitPassword (after saying why on `err`);
+// file errors are thrown.
+int OpenBook(const std::string& path, const TCliArguments& args, std::ostream& err,
+             const TCliEnvironment& environment, TLoadedBook& loaded);
+
+// Day numbers (days since 30 December 1899) as YYYY-MM-DD.
+std::string DateText(double date);
+
+}  // namespace tq
