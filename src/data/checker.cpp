@@ -33,7 +33,7 @@ std::string FormatMessage(std::string_view pattern, std::initializer_list<std::s
 bool TotalsHundred(double total) { return std::fabs(total - 100) <= 1e-9; }
 
 class TChecker {
-public:
+  public:
     TChecker(TGradebookData& book, TCheckResult& result) : book_(book), result_(result) {}
 
     void Run() {
@@ -43,7 +43,7 @@ public:
         if (book_.Categories.Count() > 0) CheckCategories();
     }
 
-private:
+  private:
     void Report(TSeverity severity, std::string message, TFinderKind kind, int index,
                 int subIndex) {
         result_.Problems.push_back({std::move(message), severity, {kind, index, subIndex}});

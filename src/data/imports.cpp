@@ -29,7 +29,7 @@ std::string LinkFileName(const std::string& linkPath) {
 // Loading a book hands its teacher, school and defaults to the program-wide settings. A linked
 // book is only read for its averages, so the user's own settings are put back afterwards.
 class TDefaultsGuard {
-public:
+  public:
     TDefaultsGuard() : saved_(DataSettings()) {}
     ~TDefaultsGuard() {
         TDataSettings& settings = DataSettings();
@@ -41,7 +41,7 @@ public:
     TDefaultsGuard(const TDefaultsGuard&) = delete;
     TDefaultsGuard& operator=(const TDefaultsGuard&) = delete;
 
-private:
+  private:
     TDataSettings saved_;
 };
 
@@ -54,8 +54,7 @@ TStudent* FindMatchingStudent(TStudentList& students, const TStudent& linked) {
     return nullptr;
 }
 
-std::string ImportedEntry(const TGradebookData& linkedBook, const TStudent& linked,
-                          bool asLetter) {
+std::string ImportedEntry(const TGradebookData& linkedBook, const TStudent& linked, bool asLetter) {
     std::string text = asLetter ? linkedBook.LetterFor(linked.Average) : FormatReal(linked.Average);
     if (linked.HasInvalidEntries) text += " invalid entries";
     return text;

@@ -87,8 +87,7 @@ std::string HashPassword(std::string_view plain) {
     quint32 words[kSaltBytes / sizeof(quint32)];
     QRandomGenerator::system()->fillRange(words);
     const QByteArray salt(reinterpret_cast<const char*>(words), kSaltBytes);
-    const QByteArray hash =
-        Pbkdf2HmacSha256(ToBytes(plain), salt, kPasswordIterations, kHashBytes);
+    const QByteArray hash = Pbkdf2HmacSha256(ToBytes(plain), salt, kPasswordIterations, kHashBytes);
     const QByteArray stored = QByteArray(kHashPrefix.data(), kHashPrefix.size()) +
                               QByteArray::number(kPasswordIterations) + '$' + salt.toBase64() +
                               '$' + hash.toBase64();

@@ -17,9 +17,8 @@ namespace {
 // A file that is always shipped beside the programs.
 constexpr const char* kShippedMarker = "default.ltd";
 constexpr const char* kPrivateFolderName = "tallyquill";
-constexpr QFile::Permissions kOwnerOnly =
-    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
-    QFile::WriteUser | QFile::ExeUser;
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 
 // A base folder that only the current user can enter, so nothing can be slipped into our
 // folder between creating it and restricting it.

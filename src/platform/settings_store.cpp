@@ -80,8 +80,7 @@ bool TSettingsStore::ReadBool(const QString& section, const QString& name,
     return ReadInteger(section, name, defaultValue ? 1 : 0) != 0;
 }
 
-void TSettingsStore::WriteText(const QString& section, const QString& name,
-                               const QString& value) {
+void TSettingsStore::WriteText(const QString& section, const QString& name, const QString& value) {
     settings_->setValue(Key(section, name), value);
 }
 
@@ -120,8 +119,7 @@ void LoadDataSettings(const TSettingsStore& store, TDataSettings& settings) {
     settings.ShowLetters =
         store.ReadBool(QStringLiteral("Letters Options"), QStringLiteral("Show Letters"), true);
     settings.OmitZeros = store.ReadBool(kAllGrades, QStringLiteral("Omit Zeros"), true);
-    settings.DefaultPointsSetting =
-        ReadDefaultNumber(store, QStringLiteral("Default Points"), 100);
+    settings.DefaultPointsSetting = ReadDefaultNumber(store, QStringLiteral("Default Points"), 100);
     settings.DefaultWeightSetting = ReadDefaultNumber(store, QStringLiteral("Default Weight"), 1);
 }
 

@@ -14,7 +14,7 @@ struct TDataSettings;
 class TRealList;
 
 class TSettingsStore {
-public:
+  public:
     // The program's own store, QSettings("Brackenridge", "Tallyquill").
     TSettingsStore();
     // An INI file at `iniPath` (tests, portable set-ups).
@@ -48,7 +48,7 @@ public:
     // Where the store lives (the INI file name, or the registry path).
     QString Location() const;
 
-private:
+  private:
     QVariant Value(const QString& section, const QString& name) const;
 
     std::unique_ptr<QSettings> settings_;

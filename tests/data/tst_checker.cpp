@@ -58,8 +58,7 @@ QStringList Lines(const TCheckResult& result) {
 
 QStringList Messages(const TCheckResult& result) {
     QStringList messages;
-    for (const auto& problem : result.Problems)
-        messages << QString::fromStdString(problem.Message);
+    for (const auto& problem : result.Problems) messages << QString::fromStdString(problem.Message);
     return messages;
 }
 
@@ -68,7 +67,7 @@ QStringList Messages(const TCheckResult& result) {
 class TestChecker : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ResetDataSettings(); }
     void reportsEveryGroupInOrder();
     void emptyBookHasNoProblems();
@@ -147,14 +146,12 @@ void TestChecker::weightAndPointsExemptions_data() {
     const QString weightZero = QStringLiteral("Weight for grade \"G\" is zero");
     const QString pointsZero = QStringLiteral("Points for grade \"G\" is zero");
     QTest::newRow("weight 0") << false << false << 0.0 << 10.0 << QStringList{weightZero};
-    QTest::newRow("weight 0, points are weights") << true << false << 0.0 << 10.0
-                                                  << QStringList{};
+    QTest::newRow("weight 0, points are weights") << true << false << 0.0 << 10.0 << QStringList{};
     QTest::newRow("points 0") << false << false << 1.0 << 0.0 << QStringList{pointsZero};
-    QTest::newRow("points 0, points are weights") << true << false << 1.0 << 0.0
-                                                  << QStringList{pointsZero};
+    QTest::newRow("points 0, points are weights")
+        << true << false << 1.0 << 0.0 << QStringList{pointsZero};
     QTest::newRow("extra grade, both 0") << false << true << 0.0 << 0.0 << QStringList{};
-    QTest::newRow("both 0") << false << false << 0.0 << 0.0
-                            << QStringList{weightZero, pointsZero};
+    QTest::newRow("both 0") << false << false << 0.0 << 0.0 << QStringList{weightZero, pointsZero};
 }
 
 void TestChecker::weightAndPointsExemptions() {
@@ -293,8 +290,7 @@ void TestChecker::dropLowestWithOneGradeNeedsTwo() {
 void TestChecker::namesAreNotFormatPatterns() {
     TGradebookData book;
     AddGrade(book, "%s %d %n", 0);
-    QCOMPARE(Messages(CheckGradebook(book)),
-             QStringList{"Points for grade \"%s %d %n\" is zero"});
+    QCOMPARE(Messages(CheckGradebook(book)), QStringList{"Points for grade \"%s %d %n\" is zero"});
 }
 
 QTEST_APPLESS_MAIN(TestChecker)

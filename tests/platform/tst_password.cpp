@@ -10,7 +10,7 @@ using namespace tq;
 class TestPassword : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void pbkdf2Vectors_data();
     void pbkdf2Vectors();
     void hashHasTheStoredForm();
@@ -62,9 +62,15 @@ void TestPassword::hashHasTheStoredForm() {
 }
 
 void TestPassword::hashVerifiesOnlyTheRightPassword() {
-    const std::string stored = HashPassword("Gr\xc3\xa4" "debook 7");
-    QVERIFY(VerifyPassword(stored, "Gr\xc3\xa4" "debook 7"));
-    QVERIFY(!VerifyPassword(stored, "gr\xc3\xa4" "debook 7"));
+    const std::string stored = HashPassword(
+        "Gr\xc3\xa4"
+        "debook 7");
+    QVERIFY(VerifyPassword(stored,
+                           "Gr\xc3\xa4"
+                           "debook 7"));
+    QVERIFY(!VerifyPassword(stored,
+                            "gr\xc3\xa4"
+                            "debook 7"));
     QVERIFY(!VerifyPassword(stored, ""));
     QVERIFY2(!VerifyPassword(stored, stored), "typing the stored text itself must not open it");
 }
@@ -105,7 +111,8 @@ void TestPassword::damagedHashes_data() {
     QTest::newRow("iterations not a number") << "pbkdf2-sha256$many$" + salt + "$" + hash;
     QTest::newRow("salt not base64") << "pbkdf2-sha256$1000$!!!$" + hash;
     QTest::newRow("empty salt") << "pbkdf2-sha256$1000$$" + hash;
-    QTest::newRow("short hash") << "pbkdf2-sha256$1000$" + salt + "$" + QByteArray(8, 'h').toBase64();
+    QTest::newRow("short hash") << "pbkdf2-sha256$1000$" + salt + "$" +
+                                       QByteArray(8, 'h').toBase64();
 }
 
 // A damaged value is no hash: it is compared as it stands, never run for hours or crashed on.

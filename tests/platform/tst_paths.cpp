@@ -10,7 +10,7 @@ using namespace tq;
 class TestPaths : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void programFolderBesideTheExecutable();
     void programFolderOfAnInstalledProgram();
@@ -18,7 +18,7 @@ private slots:
     void documentsFolder();
     void privateTempFolderIsOwnerOnly();
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
@@ -27,8 +27,7 @@ void TestPaths::initTestCase() {
     // A runtime folder of our own: the scratch folder must not land in the real one.
     const QString runtime = dir_.filePath(QStringLiteral("runtime"));
     QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner |
-                                               QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     QStandardPaths::setTestModeEnabled(true);
 }

@@ -36,7 +36,7 @@ const TRealList kValuesB = MakeList({{"P", 75}});
 class TestSettingsStore : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void valuesRoundTripThroughTheFile();
     void integersAndBooleans_data();
@@ -54,7 +54,7 @@ private slots:
     void letterScalesWithoutAnySourceStayAsTheyAre();
     void damagedLettersValueIsReportedAndChangesNothing();
 
-private:
+  private:
     QString IniPath() const { return dir_->filePath(QStringLiteral("settings.ini")); }
     void WriteLetterFile(const QString& name, const TRealList& values, const TRealList& scale);
 
@@ -129,9 +129,9 @@ void TestSettingsStore::integersAndBooleans() {
 
 void TestSettingsStore::missingValuesGiveDefaults() {
     TSettingsStore store(IniPath());
-    QCOMPARE(store.ReadText(QStringLiteral("School"), QStringLiteral("Name"),
-                            QStringLiteral("none")),
-             QStringLiteral("none"));
+    QCOMPARE(
+        store.ReadText(QStringLiteral("School"), QStringLiteral("Name"), QStringLiteral("none")),
+        QStringLiteral("none"));
     QCOMPARE(store.ReadInteger(QStringLiteral("Display Font"), QStringLiteral("Size"), 11), 11);
     QCOMPARE(store.ReadBool(QStringLiteral("View Menu"), QStringLiteral("Toolbar"), true), true);
     QVERIFY(!store.RootValueExists(QStringLiteral("Letters")));
@@ -174,8 +174,9 @@ void TestSettingsStore::deleteSectionRemovesOnlyThatSection() {
 void TestSettingsStore::damagedFileReadsAsDefaults() {
     QFile file(IniPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Display Options\nShow%20Hints\n\x01\x02\xff=@ByteArray(\n[All Grades]\n"
-               "Omit%20Zeros=@Variant(\\0\\0\\0\\x7f\\0\\0\nLetters=@ByteArray(\\x\n");
+    file.write(
+        "[Display Options\nShow%20Hints\n\x01\x02\xff=@ByteArray(\n[All Grades]\n"
+        "Omit%20Zeros=@Variant(\\0\\0\\0\\x7f\\0\\0\nLetters=@ByteArray(\\x\n");
     file.close();
     TSettingsStore store(IniPath());
     QCOMPARE(store.ReadBool(QStringLiteral("Display Options"), QStringLiteral("Show Hints"), true),
@@ -306,7 +307,9 @@ void TestSettingsStore::damagedLettersValueIsReportedAndChangesNothing() {
     WriteLetterFile(QStringLiteral("default.ltd"), kValuesB, kScaleB);
     TSettingsStore store(IniPath());
     // One line announced, its text cut short.
-    store.WriteRootBinary(QStringLiteral("Letters"), QByteArray("\x01\x00\x05" "AB", 5));
+    store.WriteRootBinary(QStringLiteral("Letters"), QByteArray("\x01\x00\x05"
+                                                                "AB",
+                                                                5));
     TDataSettings settings;
     settings.DefaultLetterValues = kValuesA;
     settings.DefaultLetterScale = kScaleA;
