@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets and runs each for SECONDS seconds (default 60). Exits non-zero when a
+# target finds a crash; the input that caused it is kept in build-fuzz/out/<target>/.
+# Exits 0 with a message when clang++ or libFuzzer is not installed.
+set -euo pipefail
+
+seconds=${1:-60}
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || (( seconds < 1 )); then
+    echo "usage: fuzz/smoke.sh [SECONDS]" >&2
+    exit 2
+fi
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build-fuzz"
+
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "clang++ not found: fuzzing skipped"
+    exit 0
+fi
+probe_dir=$(mktemp -d)
+trap 'rm -rf "$probe_dir"' EXIT
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+    > "$probe_dir/probe.cpp"
+if ! clang++ -fsanitize=fuzzer "$probe_dir/probe.cpp" -o "$probe_dir/probe" >/dev/null 2>&1; then
+    echo "libFuzzer not available to clang++: fuzzing skipped"
+    exit 0
+fi
+
+cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+ninja -C "$build" -j2
+"$build/fuzz_seeds" "$build/corpus"
+
+for target in fuzz_gradebook fuzz_letters fuzz_categories; do
+    out="$build/out/$target"
+    mkdir -p "$out"
+    echo "== $target: ${seconds}s"
+    if ! "$build/$target" "$build/corpus/$target" -max_total_time="$seconds" \
+            -rss_limit_mb=2048 -timeout=30 -artifact_prefix="$out/" -print_final_stats=1 \
+            > "$out/log.txt" 2>&1; then
+        tail -n 40 "$out/log.txt"
+        echo "$target failed: see $out/" >&2
+        exit 1
+    fi
+    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$out/log.txt" || true
+done
+echo "fuzzing passed"
