@@ -11,10 +11,12 @@ constexpr int kWideColumn = 40;
 constexpr int kHeaderWidth = 200;
 
 // The sorts asked for, and only those, then fresh averages, labels and category totals.
+// Without a sort the averages are still those the load computed (with the same settings), so
+// computing them again would give the very same values: a large book skips that second pass.
 void PrepareForShow(TGradebookData& book, const TCliArguments& args) {
     if (args.SortStudents) book.Students.OrderBy(static_cast<std::uint8_t>(*args.SortStudents));
     if (args.SortGrades) book.OrderGrades(static_cast<std::uint8_t>(*args.SortGrades));
-    book.RecalcAll();
+    if (args.SortStudents || args.SortGrades) book.RecalcAll();
     AssignInitials(book.Students);
     AssignInitials(book.Grades);
     book.ComputeCategoryTotals();
