@@ -245,11 +245,11 @@ private:
     void AutoScrollTowards(const QPoint& pos, bool vertical, bool horizontal);
     void UpdateHoverCursor(const QPoint& pos);
 
+    int defaultColWidth_ = 64;
     int rowCount_ = 5;
-    std::vector<int> colWidths_;
+    std::vector<int> colWidths_;  // one per column, so its size is the column count
     int fixedRows_ = 1;
     int fixedCols_ = 1;
-    int defaultColWidth_ = 64;
     int rowHeight_ = 24;
     int lineWidth_ = 1;
     TGridOptions options_;
