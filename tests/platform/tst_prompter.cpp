@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "file_dialogs.h"
+#include "platform/modal_handler.h"
 #include "prompter.h"
 
 using namespace tq;
@@ -23,34 +24,6 @@ Q_DECLARE_METATYPE(tq::TButtonSet)
 Q_DECLARE_METATYPE(tq::TButton)
 
 namespace {
-
-// Runs `handle` on the next modal dialog as soon as it shows; reports whether it ran.
-class TModalHandler {
-  public:
-    explicit TModalHandler(std::function<void(QWidget*)> handle) : handle_(std::move(handle)) {
-        Poll();
-    }
-    bool Ran() const { return ran_; }
-
-  private:
-    void Poll() {
-        QTimer::singleShot(10, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return Poll();
-            ran_ = true;
-            QPointer<QWidget> guard(modal);
-            handle_(modal);
-            // A failed check must not leave the test waiting on the dialog.
-            if (auto* dialog = qobject_cast<QDialog*>(guard.data());
-                dialog && dialog->isVisible()) {
-                dialog->reject();
-            }
-        });
-    }
-
-    std::function<void(QWidget*)> handle_;
-    bool ran_ = false;
-};
 
 // Styles differ in the access keys of the standard buttons.
 QString WithoutAccessKey(QString text) { return text.remove(QLatin1Char('&')); }
