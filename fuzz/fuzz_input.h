@@ -1,5 +1,5 @@
 #pragma once
-// What the fuzz targets share: the input as a stream, and stopping on a broken promise.
+// What the fuzz targets share: loading the input, then saving and reloading what loaded.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,10 +9,6 @@
 #include "gbutils.h"
 
 namespace tq::fuzz {
-
-inline TMemoryStream InputStream(const std::uint8_t* data, std::size_t size) {
-    return TMemoryStream(std::string(reinterpret_cast<const char*>(data), size));
-}
 
 // A failed check is a finding: libFuzzer records the input that caused it.
 inline void Check(bool condition, const char* what) {
@@ -43,6 +39,19 @@ void CheckSaveAndReload(Save save, Load load) {
     SaveAndReload(save, load);
     const std::string second = SaveAndReload(save, load);
     Check(SaveAndReload(save, load) == second, "saving the reloaded data gave other bytes");
+}
+
+// Loads the input; damaged input must fail with a load error only. What loads must save and
+// load again.
+template <class Save, class Load>
+void LoadInput(const std::uint8_t* data, std::size_t size, Save save, Load load) {
+    TMemoryStream input(std::string(reinterpret_cast<const char*>(data), size));
+    try {
+        load(input);
+    } catch (const TGradebookError&) {
+        return;
+    }
+    CheckSaveAndReload(save, load);
 }
 
 }  // namespace tq::fuzz

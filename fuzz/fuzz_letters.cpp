@@ -4,16 +4,10 @@
 #include "reallist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace tq;
-    TRealList values;
-    TRealList scale;
-    TMemoryStream input = fuzz::InputStream(data, size);
-    try {
-        LoadLetterTables(input, values, scale);
-    } catch (const TGradebookError&) {
-        return 0;
-    }
-    fuzz::CheckSaveAndReload([&](TMemoryStream& s) { SaveLetterTables(s, values, scale); },
-                             [&](TMemoryStream& s) { LoadLetterTables(s, values, scale); });
+    tq::TRealList values;
+    tq::TRealList scale;
+    tq::fuzz::LoadInput(
+        data, size, [&](tq::TMemoryStream& s) { tq::SaveLetterTables(s, values, scale); },
+        [&](tq::TMemoryStream& s) { tq::LoadLetterTables(s, values, scale); });
     return 0;
 }
