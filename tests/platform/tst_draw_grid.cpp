@@ -42,6 +42,7 @@ public:
     std::vector<TGridDrawState> drawnStates;
     bool enterMovesRight = false;  // a derived Enter rule, as an editor grid would have
     bool growOnLastRow = false;    // typing into the last row adds a row below it
+    int keysOffered = 0;           // HandleKey calls
 
 protected:
     void DrawCell(QPainter& painter, int col, int row, const QRect& rect,
@@ -66,6 +67,7 @@ protected:
         }
     }
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers) override {
+        ++keysOffered;
         if (enterMovesRight && key == Qt::Key_Return) {
             SetCurrentCell(Col() + 1, Row());
             return true;
@@ -81,6 +83,18 @@ private:
             return QString::number(row);
         }
         return texts[row][col];
+    }
+};
+
+// A window around the grid that sees the keys the grid leaves alone.
+class KeyCounter : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        ++presses;
+        event->ignore();
     }
 };
 
@@ -130,6 +144,7 @@ private slots:
     void navigationKeys_data();
     void navigationKeys();
     void derivedKeyHookChangesEnter();
+    void unhandledEditorKeysReachParentOnce();
     void leftRightStayInEditorInsideText();
     void rangeSelectionWithShift();
     void shrinkingTableKeepsCurrentCellInside();
@@ -383,6 +398,25 @@ void TestDrawGrid::derivedKeyHookChangesEnter() {
     QCOMPARE(QPoint(grid.Col(), grid.Row()), QPoint(1, 2));
     QTest::keyClick(grid.InplaceEditor(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QPoint(grid.Col(), grid.Row()), QPoint(4, 1));
+}
+
+void TestDrawGrid::unhandledEditorKeysReachParentOnce() {
+    KeyCounter window;
+    TestGrid grid(5, 5);
+    grid.setParent(&window);
+    grid.SetOptions(goEditing);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(grid.InplaceEditor(), Qt::Key_Return);
+    QCOMPARE(grid.keysOffered, 1);
+    QCOMPARE(window.presses, 1);
+    QTest::keyClick(grid.InplaceEditor(), Qt::Key_Escape);  // nothing to undo: passed on
+    QCOMPARE(grid.keysOffered, 2);
+    QCOMPARE(window.presses, 2);
+    QTest::keyClick(grid.InplaceEditor(), Qt::Key_Down);
+    QCOMPARE(grid.keysOffered, 3);
+    QCOMPARE(window.presses, 2);
+    QCOMPARE(grid.Row(), 2);
 }
 
 void TestDrawGrid::leftRightStayInEditorInsideText() {
