@@ -5,8 +5,10 @@
 // and never allocate per entry.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gradebook.h"
 
@@ -31,9 +33,11 @@ EntryParts SplitEntry(std::string_view text) {
         parts.Curvable = false;
         text.remove_prefix(1);
     }
-    const std::size_t space = text.find(' ');
+    // Entries are short: a plain loop beats a library search call.
+    std::size_t space = 0;
+    while (space < text.size() && text[space] != ' ') ++space;
     parts.Value = text.substr(0, space);
-    if (space != std::string_view::npos) parts.Note = text.substr(space + 1);
+    if (space < text.size()) parts.Note = text.substr(space + 1);
     return parts;
 }
 
@@ -75,8 +79,7 @@ struct CellValue {
 
 // Converts an entry into a percent of `grade`. Grades without points give no number percent
 // and no curve rather than an infinite one.
-CellValue EvaluateEntry(std::string_view text, const TGrade& grade,
-                        const TRealList& letterValues) {
+CellValue EvaluateEntry(std::string_view text, const TGrade& grade, const TRealList& letterValues) {
     CellValue cell;
     const EntryParts parts = SplitEntry(text);
     cell.Curvable = parts.Curvable;
@@ -223,31 +226,50 @@ void TGradebookData::ComputeStudentAverage(int j) {
 
 namespace {
 
-// Adds every student's result on grade i (which has points) to the grade's class average;
-// returns how many results were summed.
-int SumGradeResults(TGradebookData& book, TGrade& grade, int i) {
-    const bool omitZeros = DataSettings().OmitZeros;
-    const double curve = grade.Curve ? grade.CurveAmount * 100 / grade.Points : 0;
-    int counted = 0;
-    for (const auto& student : book.Students) {
-        const TParsedEntry entry = ParseEntryText(EntryOf(*student, i), book.LetterValues);
-        if (!(entry.Value > kExcusedValue)) continue;
-        if (entry.Kind == ekInvalid) {
-            grade.HasInvalidEntries = true;
-        } else if (entry.Kind == ekNumber || entry.Kind == ekLetter) {
-            student->HasGradeResult = true;
-            double percent =
-                entry.Kind == ekNumber ? entry.Value * 100 / grade.Points : entry.Value;
-            if (entry.Curvable) percent += curve;
-            student->GradePercent = percent;
-            // With OmitZeros a zero is left out of sum and count, even when curved upwards.
-            if (!omitZeros || entry.Value != 0) {
-                grade.ClassAverage += percent;
-                ++counted;
-            }
-        }
+// Whether a grade gets a class average at all, and whether it reads entries for it.
+bool HasClassAverage(const TGrade& grade) { return !grade.ExtraCredit && !grade.OmitClassAverage; }
+bool SumsEntries(const TGrade& grade) { return HasClassAverage(grade) && grade.Points != 0; }
+
+// Starts a class average in a book with students; a grade without points has invalid entries
+// and reads none.
+void StartClassAverage(TGrade& grade) {
+    grade.ClassAverage = 0;
+    grade.HasInvalidEntries = HasClassAverage(grade) && grade.Points == 0;
+}
+
+void FinishClassAverage(TGrade& grade, int counted) {
+    if (counted == 0) return;
+    grade.ClassAverage /= counted;
+    grade.ClassAverageValid = true;
+}
+
+double CurvePercent(const TGrade& grade) {
+    return grade.Curve ? grade.CurveAmount * 100 / grade.Points : 0;
+}
+
+// A student's result on a grade, as read for the class average.
+struct ClassResult {
+    bool HasResult = false;
+    double Percent = 0;
+};
+
+// Reads one student's entry of a grade that sums entries, adding it to the grade's class sum.
+ClassResult AddToClassAverage(std::string_view text, const TRealList& letterValues, TGrade& grade,
+                              double curve, bool omitZeros, int& counted) {
+    ClassResult result;
+    const TParsedEntry entry = ParseEntryText(text, letterValues);
+    if (!(entry.Value > kExcusedValue)) return result;
+    if (entry.Kind == ekInvalid) grade.HasInvalidEntries = true;
+    if (entry.Kind != ekNumber && entry.Kind != ekLetter) return result;
+    result.HasResult = true;
+    result.Percent = entry.Kind == ekNumber ? entry.Value * 100 / grade.Points : entry.Value;
+    if (entry.Curvable) result.Percent += curve;
+    // With OmitZeros a zero is left out of sum and count, even when curved upwards.
+    if (!omitZeros || entry.Value != 0) {
+        grade.ClassAverage += result.Percent;
+        ++counted;
     }
-    return counted;
+    return result;
 }
 
 }  // namespace
@@ -257,55 +279,106 @@ void TGradebookData::ComputeGradeStatistics(int i) {
     TGrade& grade = Grades[i];
     grade.ClassAverageValid = false;
     if (Students.Count() > 0) {
-        grade.ClassAverage = 0;
-        grade.HasInvalidEntries = false;
-        // Cleared for every student, also for grades that are not averaged, so the flags never
-        // describe an earlier grade.
-        for (const auto& student : Students) student->HasGradeResult = false;
+        StartClassAverage(grade);
+        const bool sums = SumsEntries(grade);
+        const double curve = sums ? CurvePercent(grade) : 0;
+        const bool omitZeros = DataSettings().OmitZeros;
         int counted = 0;
-        if (!grade.ExtraCredit && !grade.OmitClassAverage) {
-            if (grade.Points == 0)
-                grade.HasInvalidEntries = true;
-            else
-                counted = SumGradeResults(*this, grade, i);
+        for (const auto& student : Students) {
+            // Cleared also for grades that read no entries, so the flags never describe an
+            // earlier grade.
+            student->HasGradeResult = false;
+            if (!sums) continue;
+            const ClassResult result = AddToClassAverage(EntryOf(*student, i), LetterValues, grade,
+                                                         curve, omitZeros, counted);
+            if (!result.HasResult) continue;
+            student->HasGradeResult = true;
+            student->GradePercent = result.Percent;
         }
-        if (counted > 0) {
-            grade.ClassAverage /= counted;
-            grade.ClassAverageValid = true;
-        }
+        FinishClassAverage(grade, counted);
     }
     ComputeGradesClassAverage();
 }
 
-bool TGradebookData::ComputeGradesClassAverage() {
+namespace {
+
+// The mean of the values `valueOf` gives for the items it accepts (nullopt for the others)
+// goes into `mean`, which keeps its old value when no item is accepted; returns whether any
+// was.
+template <class List, class ValueOf>
+bool MeanOf(const List& list, ValueOf valueOf, double& mean) {
     double sum = 0;
     int count = 0;
-    for (const auto& grade : Grades) {
-        if (!grade->ClassAverageValid) continue;
-        sum += grade->ClassAverage;
+    for (const auto& item : list) {
+        const std::optional<double> value = valueOf(*item);
+        if (!value) continue;
+        sum += *value;
         ++count;
     }
-    GradesClassAverageValid = count > 0;
-    if (GradesClassAverageValid) GradesClassAverage = sum / count;
+    if (count > 0) mean = sum / count;
+    return count > 0;
+}
+
+}  // namespace
+
+bool TGradebookData::ComputeGradesClassAverage() {
+    GradesClassAverageValid = MeanOf(
+        Grades,
+        [](const TGrade& grade) {
+            return grade.ClassAverageValid ? std::optional(grade.ClassAverage) : std::nullopt;
+        },
+        GradesClassAverage);
     return GradesClassAverageValid;
 }
 
+// Students overridden with an excused letter drop out.
 bool TGradebookData::ComputeStudentsClassAverage() {
-    double sum = 0;
-    int count = 0;
-    for (const auto& student : Students) {
-        if (!student->AverageValid || !(student->Average > kExcusedValue)) continue;
-        sum += student->Average;
-        ++count;
-    }
-    StudentsClassAverageValid = count > 0;
-    if (StudentsClassAverageValid) StudentsClassAverage = sum / count;
+    StudentsClassAverageValid = MeanOf(
+        Students,
+        [](const TStudent& student) {
+            const bool counts = student.AverageValid && student.Average > kExcusedValue;
+            return counts ? std::optional(student.Average) : std::nullopt;
+        },
+        StudentsClassAverage);
     return StudentsClassAverageValid;
 }
 
+// Every student's average, then every grade's statistics. The class sums of all grades but
+// the last are gathered while each student's entries are at hand, which reads the book once
+// in memory order; every sum still adds the students in list order, so the results are those
+// of one ComputeGradeStatistics per grade. The last grade runs ComputeGradeStatistics itself,
+// which leaves the students' per-grade fields describing it.
 void TGradebookData::RecalcAll() {
-    for (int j = 0; j < Students.Count(); ++j) ComputeStudentAverage(j);
-    for (int i = 0; i < Grades.Count(); ++i) ComputeGradeStatistics(i);
+    struct ColumnSums {
+        bool Sums = false;
+        double Curve = 0;
+        int Counted = 0;
+    };
+    const int gathered = std::max(Grades.Count() - 1, 0);
+    const bool hasStudents = Students.Count() > 0;
+    std::vector<ColumnSums> columns(static_cast<std::size_t>(gathered));
+    for (int i = 0; i < gathered; ++i) {
+        TGrade& grade = Grades[i];
+        grade.ClassAverageValid = false;
+        if (!hasStudents) continue;
+        StartClassAverage(grade);
+        ColumnSums& column = columns[static_cast<std::size_t>(i)];
+        column.Sums = SumsEntries(grade);
+        if (column.Sums) column.Curve = CurvePercent(grade);
+    }
+    const bool omitZeros = DataSettings().OmitZeros;
+    for (int j = 0; j < Students.Count(); ++j) {
+        ComputeStudentAverage(j);
+        for (int i = 0; i < gathered; ++i) {
+            ColumnSums& column = columns[static_cast<std::size_t>(i)];
+            if (column.Sums)
+                AddToClassAverage(EntryOf(Students[j], i), LetterValues, Grades[i], column.Curve,
+                                  omitZeros, column.Counted);
+        }
+    }
+    for (int i = 0; i < gathered; ++i)
+        FinishClassAverage(Grades[i], columns[static_cast<std::size_t>(i)].Counted);
+    ComputeGradeStatistics(Grades.Count() - 1);
     ComputeStudentsClassAverage();
     ComputeGradesClassAverage();
 }
@@ -378,10 +451,9 @@ void TGradebookData::ComputeCategoryTotals() {
     for (const auto& grade : Grades) {
         const TCategory& category = Categories.Category(grade->CategoryIndex);
         const bool noShare = category.TotalWeights == 0 || percentTotal == 0;
-        grade->PercentOfGrade =
-            noShare ? 0
-                    : EffectiveWeight(*grade) * category.Percent /
-                          (category.TotalWeights * percentTotal);
+        grade->PercentOfGrade = noShare ? 0
+                                        : EffectiveWeight(*grade) * category.Percent /
+                                              (category.TotalWeights * percentTotal);
     }
 }
 
@@ -415,8 +487,10 @@ std::string TGradebookData::StudentAverageText(int j) const {
                 return text + ":" + FormatReal(student.Average) +
                        LetterSuffix(*this, student.Average);
             case ekLetter:
-            case ekExcused: return text + ":" + student.OverrideGrade;
-            default: return "*";
+            case ekExcused:
+                return text + ":" + student.OverrideGrade;
+            default:
+                return "*";
         }
     }
     if (student.AverageValid)
@@ -458,8 +532,10 @@ std::string TGradebookData::EntryText(int i, int j, int form) const {
     };
     EntryTexts texts;
     switch (entry.Kind) {
-        case ekBlank: return {};
-        case ekInvalid: return raw + "Invalid";
+        case ekBlank:
+            return {};
+        case ekInvalid:
+            return raw + "Invalid";
         case ekNumber:
             texts.Percent = percentOf(entry.Value + curve);
             texts.Letter = LetterFor(texts.Percent);
@@ -478,7 +554,8 @@ std::string TGradebookData::EntryText(int i, int j, int form) const {
             }
             break;
         }
-        case ekExcused: break;
+        case ekExcused:
+            break;
     }
     const std::string note = EntryNotePart(raw);
     switch (form) {
@@ -487,13 +564,20 @@ std::string TGradebookData::EntryText(int i, int j, int form) const {
             const std::string& shown = entry.Kind == ekNumber ? texts.Number : texts.Letter;
             return note.empty() ? shown : shown + " " + note;
         }
-        case efNumber: return texts.Number;
-        case efLetter: return texts.Letter;
-        case efNumberAndLetter: return texts.Number + "=" + texts.Letter;
-        case efNote: return note;
-        case efPercent: return FormatReal(texts.Percent) + "%";
-        case efWeightedPercent: return FormatReal(texts.Percent * grade.Weight / 100);
-        default: return {};
+        case efNumber:
+            return texts.Number;
+        case efLetter:
+            return texts.Letter;
+        case efNumberAndLetter:
+            return texts.Number + "=" + texts.Letter;
+        case efNote:
+            return note;
+        case efPercent:
+            return FormatReal(texts.Percent) + "%";
+        case efWeightedPercent:
+            return FormatReal(texts.Percent * grade.Weight / 100);
+        default:
+            return {};
     }
 }
 

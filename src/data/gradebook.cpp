@@ -1,10 +1,10 @@
 // The gradebook's structure: categories, grades, students and the operations that keep entry i
 // of every student with grade i.
 
+#include "gradebook.h"
+
 #include <algorithm>
 #include <string>
-
-#include "gradebook.h"
 
 namespace tq {
 
@@ -296,11 +296,16 @@ std::string TGradebookData::StudentLabel(int j, int kind) const {
     if (!Students.InRange(j)) return {};
     const TStudent& student = Students[j];
     switch (kind) {
-        case 0: return student.Name;
-        case 1: return student.ID;
-        case 2: return student.Initials;
-        case 3: return std::to_string(j + 1);
-        default: return {};
+        case 0:
+            return student.Name;
+        case 1:
+            return student.ID;
+        case 2:
+            return student.Initials;
+        case 3:
+            return std::to_string(j + 1);
+        default:
+            return {};
     }
 }
 

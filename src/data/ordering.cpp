@@ -37,24 +37,33 @@ int CompareDescending(double earlier, double later) {
 
 int CompareStudents(const TStudent& a, const TStudent& b, std::uint8_t kind) {
     switch (kind) {
-        case soName: return CompareText(a.Name, b.Name);
-        case soUser: return CompareInt(a.UserOrder, b.UserOrder);
-        case soAverage: return CompareDescending(a.Average, b.Average);
-        case soID: return CompareText(a.ID, b.ID);
-        default: return 0;
+        case soName:
+            return CompareText(a.Name, b.Name);
+        case soUser:
+            return CompareInt(a.UserOrder, b.UserOrder);
+        case soAverage:
+            return CompareDescending(a.Average, b.Average);
+        case soID:
+            return CompareText(a.ID, b.ID);
+        default:
+            return 0;
     }
 }
 
 int CompareGrades(const TGrade& a, const TGrade& b, std::uint8_t kind) {
     switch (kind) {
-        case goName: return CompareText(a.Name, b.Name);
-        case goUser: return CompareInt(a.UserOrder, b.UserOrder);
-        case goDate: return CompareDescending(a.Date, b.Date);
+        case goName:
+            return CompareText(a.Name, b.Name);
+        case goUser:
+            return CompareInt(a.UserOrder, b.UserOrder);
+        case goDate:
+            return CompareDescending(a.Date, b.Date);
         case goCategory: {
             const int byCategory = CompareInt(a.CategoryIndex, b.CategoryIndex);
             return byCategory != 0 ? byCategory : CompareInt(a.SortIndex, b.SortIndex);
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -2,6 +2,7 @@
 // overrides, class statistics, category totals and the texts that show them.
 
 #include <QtTest>
+#include <tuple>
 
 #include "gradebook.h"
 
@@ -109,18 +110,15 @@ private slots:
             << "40 late" << true << int(ekNumber) << 40.0 << 90.0 << true << "late";
         QTest::newRow("exempt") << "/40 late" << true << int(ekNumber) << 40.0 << 80.0 << false
                                 << "late";
-        QTest::newRow("curved letter") << "B" << true << int(ekLetter) << 0.0 << 95.0 << true
-                                       << "";
+        QTest::newRow("curved letter") << "B" << true << int(ekLetter) << 0.0 << 95.0 << true << "";
         QTest::newRow("curved blank") << "" << true << int(ekBlank) << 0.0 << 10.0 << true << "";
         QTest::newRow("note only") << " x" << false << int(ekBlank) << 0.0 << 0.0 << true << "x";
         QTest::newRow("unknown letter")
             << "Q" << false << int(ekInvalid) << 0.0 << -1000.0 << true << "";
         QTest::newRow("curved unknown letter")
             << "Q" << true << int(ekInvalid) << 0.0 << -990.0 << true << "";
-        QTest::newRow("bad number") << "4x" << true << int(ekInvalid) << 0.0 << 10.0 << true
-                                    << "";
-        QTest::newRow("excused") << "EX" << false << int(ekExcused) << 0.0 << -1000.0 << true
-                                 << "";
+        QTest::newRow("bad number") << "4x" << true << int(ekInvalid) << 0.0 << 10.0 << true << "";
+        QTest::newRow("excused") << "EX" << false << int(ekExcused) << 0.0 << -1000.0 << true << "";
     }
     void evaluateCell() {
         QFETCH(QString, entry);
@@ -557,6 +555,58 @@ private slots:
         AddStudent(book, {entry.toStdString()});
         QCOMPARE(book.IsEntryCurved(0, student), expected);
         QVERIFY(!book.IsEntryCurved(1, 0));
+    }
+
+    void recalcAllMatchesGradeByGradeStatistics_data() {
+        QTest::addColumn<bool>("omitZeros");
+        QTest::newRow("zeros omitted") << true;
+        QTest::newRow("zeros kept") << false;
+    }
+    void recalcAllMatchesGradeByGradeStatistics() {
+        QFETCH(bool, omitZeros);
+        DataSettings().OmitZeros = omitZeros;
+        TGradebookData book;
+        UseLetters(book);
+        AddCategory(book, 70, 1);
+        AddCategory(book, 30);
+        const std::vector<std::string> entries = {"7",  "/9 late", "B",  "",  "0",  "I", "Q",
+                                                  "4x", "10",      "/A", "F", " x", "3", "8.5"};
+        for (int i = 0; i < 9; ++i) {
+            TGrade& grade = AddGrade(book, 10, 1 + i % 3, i % 2);
+            grade.Curve = i % 3 == 0;
+            grade.CurveAmount = 1.5;
+        }
+        book.Grades[4].Points = 0;
+        book.Grades[5].ExtraCredit = true;
+        book.Grades[6].OmitClassAverage = true;
+        for (int j = 0; j < 11; ++j) {
+            std::vector<std::string> row;
+            for (int i = 0; i < 9 - j % 4; ++i) row.push_back(entries[(i * 5 + j * 3) % 14]);
+            AddStudent(book, row);
+        }
+        book.RecalcAll();
+        std::vector<std::tuple<double, bool, bool>> recalculated;
+        for (const auto& grade : book.Grades)
+            recalculated.emplace_back(grade->ClassAverage, grade->ClassAverageValid,
+                                      grade->HasInvalidEntries);
+        const double gradesAverage = book.GradesClassAverage;
+        std::vector<bool> lastGradeResults;
+        for (const auto& student : book.Students)
+            lastGradeResults.push_back(student->HasGradeResult);
+
+        for (int i = 0; i < book.Grades.Count(); ++i) book.ComputeGradeStatistics(i);
+        for (int i = 0; i < book.Grades.Count(); ++i) {
+            const TGrade& grade = book.Grades[i];
+            QCOMPARE(grade.ClassAverage, std::get<0>(recalculated[i]));
+            QCOMPARE(grade.ClassAverageValid, std::get<1>(recalculated[i]));
+            QCOMPARE(grade.HasInvalidEntries, std::get<2>(recalculated[i]));
+        }
+        QCOMPARE(book.GradesClassAverage, gradesAverage);
+        for (int j = 0; j < book.Students.Count(); ++j)
+            QCOMPARE(book.Students[j].HasGradeResult, bool(lastGradeResults[j]));
+        QVERIFY(book.Grades[0].ClassAverageValid);
+        QVERIFY(book.Grades[4].HasInvalidEntries);
+        QVERIFY(!book.Grades[5].ClassAverageValid);
     }
 
     void categoryTotals() {

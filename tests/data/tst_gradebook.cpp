@@ -299,8 +299,7 @@ private slots:
                                   << V{"", "x", ""};
         QTest::newRow("in place") << 1 << 1 << V{"A", "B", "C"} << V{"a", "b", "c"}
                                   << V{"x", "", ""};
-        QTest::newRow("out of range") << 0 << 3 << V{"A", "B", "C"} << V{"a", "b", "c"}
-                                      << V{"x"};
+        QTest::newRow("out of range") << 0 << 3 << V{"A", "B", "C"} << V{"a", "b", "c"} << V{"x"};
     }
     void moveGradeMovesEveryStudentsEntry() {
         QFETCH(int, from);

@@ -115,7 +115,8 @@ private slots:
         QFETCH(QList<double>, averages);
         QFETCH(QStringList, expected);
         TGradebookData book;
-        for (int k = 0; k < names.size(); ++k) AddStudent(book, names[k].toStdString(), averages[k]);
+        for (int k = 0; k < names.size(); ++k)
+            AddStudent(book, names[k].toStdString(), averages[k]);
         book.Students.OrderBy(static_cast<std::uint8_t>(kind));
         QCOMPARE(Names(book.Students), expected);
     }
@@ -202,15 +203,23 @@ private slots:
     void makeInitials_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("two words") << "Ann Lee" << "AL";
-        QTest::newRow("comma") << "lee, ann" << "la";
-        QTest::newRow("apostrophe") << "O'Neil Pat" << "ON";
-        QTest::newRow("one word") << "Madonna" << "M";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("digit") << "Quiz 3" << "Q3";
-        QTest::newRow("only the second initial") << "Ann Lee Ross" << "AL";
+        QTest::newRow("two words") << "Ann Lee"
+                                   << "AL";
+        QTest::newRow("comma") << "lee, ann"
+                               << "la";
+        QTest::newRow("apostrophe") << "O'Neil Pat"
+                                    << "ON";
+        QTest::newRow("one word") << "Madonna"
+                                  << "M";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("digit") << "Quiz 3"
+                               << "Q3";
+        QTest::newRow("only the second initial") << "Ann Lee Ross"
+                                                 << "AL";
         // Only A-Z, a-z and 0-9 are letters here, so the l follows a non-letter.
-        QTest::newRow("accented first letter kept whole") << "Élodie Bain" << "Él";
+        QTest::newRow("accented first letter kept whole") << "Élodie Bain"
+                                                          << "Él";
     }
     void makeInitials() {
         QFETCH(QString, name);
