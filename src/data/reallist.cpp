@@ -16,6 +16,11 @@ constexpr int kMaxStoredLines = std::numeric_limits<std::int16_t>::max();
 // A line's text and value text are two short strings of at least one byte each.
 constexpr std::size_t kMinStoredLineSize = 2;
 
+// The exchange sort takes time growing with the square of the line count: seconds for the
+// largest count a file can announce. Real tables hold a few dozen lines; beyond this many (only
+// a damaged or made-up file) a stable sort gives the same descending order, ties in file order.
+constexpr std::size_t kMaxExchangeSortLines = 1000;
+
 constexpr int kTitleRow = 0;
 constexpr int kFirstLineRow = 1;
 
@@ -73,13 +78,24 @@ void TRealList::Assign(const TRealList& source) {
 }
 
 void TRealList::SortByValue() {
+    const auto isAbove = [](const Line& a, const Line& b) { return ValueOf(a) > ValueOf(b); };
+    // Tables are saved in this order, so a loaded one usually needs no sorting at all.
+    const auto firstRise = std::adjacent_find(
+        lines_.begin(), lines_.end(), [&](const Line& a, const Line& b) { return isAbove(b, a); });
+    if (firstRise == lines_.end()) return;
+    if (lines_.size() > kMaxExchangeSortLines) {
+        std::stable_sort(lines_.begin(), lines_.end(), isAbove);
+        return;
+    }
     // The exchange sort decides which of several equal values comes first, and the lookups
-    // take the first matching line, so its exact order is kept.
-    const std::size_t count = lines_.size();
-    for (std::size_t a = 0; a + 1 < count; ++a) {
-        for (std::size_t b = a + 1; b < count; ++b) {
-            if (ValueOf(lines_[b]) > ValueOf(lines_[a])) std::swap(lines_[a], lines_[b]);
+    // take the first matching line, so its exact order is kept: for each position, every
+    // later line of a greater value is exchanged with the one held there.
+    for (std::size_t a = 0; a + 1 < lines_.size(); ++a) {
+        Line held = std::move(lines_[a]);
+        for (std::size_t b = a + 1; b < lines_.size(); ++b) {
+            if (isAbove(lines_[b], held)) std::swap(held, lines_[b]);
         }
+        lines_[a] = std::move(held);
     }
 }
 

@@ -171,6 +171,14 @@ void TestRealList::sortByValueIsDescendingExchangeSort() {
     table = MakeTable({{"a", 1}, {"b", 1}, {"c", 2}});
     table.SortByValue();
     QCOMPARE(Texts(table), std::string("c,b,a"));
+
+    // The thousands of lines only a damaged file holds still come out in descending order.
+    table.Clear();
+    for (int i = 0; i < 5000; ++i) table.Add(std::to_string(i), i / 2);
+    table.SortByValue();
+    QCOMPARE(table.Value(0), 2499.0);
+    QCOMPARE(table.Value(4999), 0.0);
+    for (int i = 1; i < table.Count(); ++i) QVERIFY(table.Value(i - 1) >= table.Value(i));
 }
 
 void TestRealList::assignGivesEveryLineAValue() {
