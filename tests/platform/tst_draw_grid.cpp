@@ -155,6 +155,7 @@ private slots:
     void onlyVisibleCellsArePainted();
     void drawStatesReachOwner();
     void makeCellVisibleScrollsLeastNeeded();
+    void thumbDragScrollsLive();
 
     // ---- Mouse ----
     void clickSelectsCell();
@@ -592,6 +593,24 @@ void TestDrawGrid::makeCellVisibleScrollsLeastNeeded() {
     QVERIFY(grid.CellRect(29, 35).right() < grid.viewport()->width());
     grid.MakeCellVisible(2, 35);
     QCOMPARE(grid.LeftCol(), 2);
+}
+
+void TestDrawGrid::thumbDragScrollsLive() {
+    TestGrid grid(10, 500, false);
+    grid.SetOptions(goEditing);
+    ShowGrid(grid);
+    QSignalSpy scrolled(&grid, &TDrawGrid::topLeftChanged);
+    QScrollBar* bar = grid.verticalScrollBar();
+    QCOMPARE(bar->minimum(), 1);
+    QCOMPARE(bar->maximum(), 500 - grid.VisibleRowCount());
+    bar->setSliderDown(true);
+    bar->setSliderPosition(40);
+    QCOMPARE(grid.TopRow(), 40);
+    bar->setSliderPosition(41);
+    QCOMPARE(grid.TopRow(), 41);
+    bar->setSliderDown(false);
+    QCOMPARE(scrolled.count(), 2);
+    QVERIFY(!grid.InplaceEditor()->isVisible());
 }
 
 void TestDrawGrid::clickSelectsCell() {
