@@ -129,6 +129,13 @@ QPixmap DrawnIcon(const QString& iconName, const QString& caption, int size) {
     return pixmap;
 }
 
+// Theme icons and pictograms show in menus too; a badge of initials only repeats the caption
+// beside it, and a check mark needs the place of the icon.
+bool IconVisibleInMenu(const TCommand& command) {
+    if (command.Checkable || command.Group > 0 || command.IconName.isEmpty()) return false;
+    return QIcon::hasThemeIcon(command.IconName) || Pictograms().count(command.IconName) > 0;
+}
+
 // --- layout files ---
 
 QJsonArray ItemsToJson(const std::vector<TLayoutItem>& items);
@@ -452,6 +459,7 @@ QAction* TActionBars::MakeAction(const TCommand& command) {
         action->setStatusTip(LongHint(command.Hint));
     }
     action->setIcon(CommandIcon(command.IconName, command.Caption));
+    action->setIconVisibleInMenu(IconVisibleInMenu(command));
     action->setCheckable(command.Checkable || command.Group > 0);
     action->setChecked(command.Checked);
     if (command.Group > 0) {
@@ -496,6 +504,7 @@ void TActionBars::AddCommandEntry(QMenu* menu, const TLayoutItem& item) {
         const QString keys = action->shortcut().toString(QKeySequence::NativeText);
         entry->setText(keys.isEmpty() ? caption : caption + QLatin1Char('\t') + keys);
         entry->setIcon(action->icon());
+        entry->setIconVisibleInMenu(action->isIconVisibleInMenu());
         entry->setCheckable(action->isCheckable());
         entry->setChecked(action->isChecked());
         entry->setEnabled(action->isEnabled());

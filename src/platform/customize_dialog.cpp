@@ -105,6 +105,7 @@ void TCustomizeDialog::Load(const QList<QAction*>& commands, const TActionLayout
         item->setData(Qt::UserRole, command->objectName());
         item->setToolTip(command->toolTip());
     }
+    commandList_->setCurrentRow(commandList_->count() > 1 ? 1 : 0);
     FillBars(0);
 }
 
@@ -137,7 +138,9 @@ void TCustomizeDialog::FillBarItems(int current) {
     const QSignalBlocker blocker(barItems_);
     barItems_->clear();
     if (const std::vector<TLayoutItem>* items = CurrentItems()) {
-        for (const TLayoutItem& item : *items) barItems_->addItem(ItemText(item));
+        for (const TLayoutItem& item : *items) {
+            barItems_->addItem(new QListWidgetItem(ItemIcon(item), ItemText(item)));
+        }
     }
     if (barItems_->count() > 0) {
         barItems_->setCurrentRow(std::clamp(current, 0, barItems_->count() - 1));
@@ -164,6 +167,19 @@ std::vector<TLayoutItem>* TCustomizeDialog::CurrentItems() {
     return items;
 }
 
+QAction* TCustomizeDialog::CommandOf(const TLayoutItem& item) const {
+    if (item.Kind != TLayoutItemKind::likCommand) return nullptr;
+    for (QAction* command : commands_) {
+        if (command->objectName() == item.Command) return command;
+    }
+    return nullptr;
+}
+
+QIcon TCustomizeDialog::ItemIcon(const TLayoutItem& item) const {
+    const QAction* command = CommandOf(item);
+    return command ? command->icon() : QIcon();
+}
+
 QString TCustomizeDialog::ItemText(const TLayoutItem& item) const {
     switch (item.Kind) {
         case TLayoutItemKind::likSeparator:
@@ -174,10 +190,8 @@ QString TCustomizeDialog::ItemText(const TLayoutItem& item) const {
             break;
     }
     if (!item.Caption.isEmpty()) return WithoutAccessKeys(item.Caption);
-    for (QAction* command : commands_) {
-        if (command->objectName() == item.Command) return WithoutAccessKeys(command->text());
-    }
-    return item.Command;
+    const QAction* command = CommandOf(item);
+    return command ? WithoutAccessKeys(command->text()) : item.Command;
 }
 
 // The chosen command goes after the selected entry (at the end when none is selected).

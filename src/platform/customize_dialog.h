@@ -2,6 +2,7 @@
 // The dialog in which the user arranges the commands of the menus and the toolbar.
 
 #include <QDialog>
+#include <QIcon>
 #include <QList>
 #include <vector>
 
@@ -39,6 +40,8 @@ class TCustomizeDialog : public QDialog {
     void FillBarItems(int current);
     void UpdateButtons();
     std::vector<TLayoutItem>* CurrentItems();
+    QAction* CommandOf(const TLayoutItem& item) const;
+    QIcon ItemIcon(const TLayoutItem& item) const;
     QString ItemText(const TLayoutItem& item) const;
 
     void AddCommand();

@@ -9,8 +9,6 @@ namespace tq {
 
 namespace {
 
-TFileDialogs* gCurrentDialogs = nullptr;
-
 const QChar kPairSeparator = QLatin1Char('|');
 const QChar kPatternSeparator = QLatin1Char(';');
 
@@ -169,15 +167,10 @@ TFileDialogResult TScriptedFileDialogs::Run(TFileDialogKind kind,
     return answer;
 }
 
-TFileDialogs& FileDialogs() {
-    static TQtFileDialogs realDialogs;
-    return gCurrentDialogs ? *gCurrentDialogs : realDialogs;
-}
+using TFileDialogsSlot = TServiceSlot<TFileDialogs, TQtFileDialogs>;
 
-TFileDialogs* SetFileDialogs(TFileDialogs* dialogs) {
-    TFileDialogs* previous = gCurrentDialogs;
-    gCurrentDialogs = dialogs;
-    return previous;
-}
+TFileDialogs& FileDialogs() { return TFileDialogsSlot::Current(); }
+
+TFileDialogs* SetFileDialogs(TFileDialogs* dialogs) { return TFileDialogsSlot::Install(dialogs); }
 
 }  // namespace tq

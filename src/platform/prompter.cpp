@@ -11,8 +11,6 @@ namespace tq {
 
 namespace {
 
-TPrompter* gCurrentPrompter = nullptr;
-
 QMessageBox::Icon IconOf(TMessageKind kind) {
     switch (kind) {
         case TMessageKind::mkInformation:
@@ -169,15 +167,10 @@ void TScriptedPrompter::Clear() {
     shown_.clear();
 }
 
-TPrompter& Prompter() {
-    static TMessageBoxPrompter messageBoxes;
-    return gCurrentPrompter ? *gCurrentPrompter : messageBoxes;
-}
+using TPrompterSlot = TServiceSlot<TPrompter, TMessageBoxPrompter>;
 
-TPrompter* SetPrompter(TPrompter* prompter) {
-    TPrompter* previous = gCurrentPrompter;
-    gCurrentPrompter = prompter;
-    return previous;
-}
+TPrompter& Prompter() { return TPrompterSlot::Current(); }
+
+TPrompter* SetPrompter(TPrompter* prompter) { return TPrompterSlot::Install(prompter); }
 
 }  // namespace tq

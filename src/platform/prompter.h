@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace tq {
@@ -92,6 +93,21 @@ class TScriptedPrompter : public TPrompter {
 TPrompter& Prompter();
 // Installs `prompter` (nullptr restores the message boxes); returns the previous one.
 TPrompter* SetPrompter(TPrompter* prompter);
+
+// A program-wide service: `Default` unless a program or test installed another one.
+template <typename Service, typename Default>
+class TServiceSlot {
+  public:
+    static Service& Current() {
+        static Default fallback;
+        return current_ ? *current_ : fallback;
+    }
+    // Installs `service` (nullptr restores the default); returns the previous one.
+    static Service* Install(Service* service) { return std::exchange(current_, service); }
+
+  private:
+    static inline Service* current_ = nullptr;
+};
 
 // Installs a service for the lifetime of the guard and restores the previous one after it.
 template <typename Service, Service* (*Install)(Service*)>
