@@ -39,6 +39,14 @@ void MakeThreeGradeBook(TGradebookData& book) {
     AddStudent(book, "Bob", {"x"});
 }
 
+// Same letters with the same values, line by line.
+bool SameTable(const TRealList& a, const TRealList& b) {
+    if (a.Count() != b.Count()) return false;
+    for (int k = 0; k < a.Count(); ++k)
+        if (a.Text(k) != b.Text(k) || a.Value(k) != b.Value(k)) return false;
+    return true;
+}
+
 std::vector<std::string> GradeNames(const TGradebookData& book) {
     std::vector<std::string> names;
     for (const auto& grade : book.Grades) names.push_back(grade->Name);
@@ -363,8 +371,8 @@ private slots:
         QCOMPARE(book.Grades.Count(), 0);
         QCOMPARE(book.Teacher, std::string("Mr. Park"));
         QCOMPARE(book.School, std::string("Hillside"));
-        QVERIFY(book.LetterScale == DataSettings().DefaultLetterScale);
-        QVERIFY(book.LetterValues == DataSettings().DefaultLetterValues);
+        QVERIFY(SameTable(book.LetterScale, DataSettings().DefaultLetterScale));
+        QVERIFY(SameTable(book.LetterValues, DataSettings().DefaultLetterValues));
         QCOMPARE(book.Password, std::string("salted hash"));
         QCOMPARE(book.ClassName, std::string("Algebra"));
         QVERIFY(book.PointsAreWeights);
@@ -403,8 +411,8 @@ private slots:
         QVERIFY(copy.Grades.At(0) != source.Grades.At(0));
         QCOMPARE(copy.Categories.Count(), 1);
         QCOMPARE(copy.Categories[0].DropLowest, std::int8_t{1});
-        QVERIFY(copy.LetterValues == source.LetterValues);
-        QVERIFY(copy.LetterScale == source.LetterScale);
+        QVERIFY(SameTable(copy.LetterValues, source.LetterValues));
+        QVERIFY(SameTable(copy.LetterScale, source.LetterScale));
         QVERIFY(copy.ExtrasEnabled());
         QCOMPARE(copy.DefaultPoints, 25.0);
         QCOMPARE(copy.DefaultWeight, 3.0);
