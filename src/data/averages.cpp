@@ -216,8 +216,8 @@ void TGradebookData::ComputeStudentAverage(int j) {
         }
     }
     if (student.HasOverride()) {
-        const TParsedEntry override = ParseEntry(student.OverrideGrade);
-        if (override.Kind != ekBlank) student.Average = override.Value;
+        const TParsedEntry overriding = ParseEntry(student.OverrideGrade);
+        if (overriding.Kind != ekBlank) student.Average = overriding.Value;
         student.AverageValid = true;
     }
 }
@@ -343,22 +343,20 @@ bool TGradebookData::ComputeStudentsClassAverage() {
     return StudentsClassAverageValid;
 }
 
-// Every student's average, then every grade's statistics. The class sums of all grades but
-// the last are gathered while each student's entries are at hand, which reads the book once
-// in memory order; every sum still adds the students in list order, so the results are those
-// of one ComputeGradeStatistics per grade. The last grade runs ComputeGradeStatistics itself,
-// which leaves the students' per-grade fields describing it.
-void TGradebookData::RecalcAll() {
-    struct ColumnSums {
-        bool Sums = false;
-        double Curve = 0;
-        int Counted = 0;
-    };
-    const int gathered = std::max(Grades.Count() - 1, 0);
-    const bool hasStudents = Students.Count() > 0;
-    std::vector<ColumnSums> columns(static_cast<std::size_t>(gathered));
-    for (int i = 0; i < gathered; ++i) {
-        TGrade& grade = Grades[i];
+namespace {
+
+// A grade's class sum while RecalcAll gathers it row by row.
+struct ColumnSums {
+    bool Sums = false;
+    double Curve = 0;
+    int Counted = 0;
+};
+
+// Starts the class averages of the first `count` grades as ComputeGradeStatistics does.
+std::vector<ColumnSums> StartColumns(TGradeList& grades, int count, bool hasStudents) {
+    std::vector<ColumnSums> columns(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TGrade& grade = grades[i];
         grade.ClassAverageValid = false;
         if (!hasStudents) continue;
         StartClassAverage(grade);
@@ -366,6 +364,19 @@ void TGradebookData::RecalcAll() {
         column.Sums = SumsEntries(grade);
         if (column.Sums) column.Curve = CurvePercent(grade);
     }
+    return columns;
+}
+
+}  // namespace
+
+// Every student's average, then every grade's statistics. The class sums of all grades but
+// the last are gathered while each student's entries are at hand, which reads the book once
+// in memory order; every sum still adds the students in list order, so the results are those
+// of one ComputeGradeStatistics per grade. The last grade runs ComputeGradeStatistics itself,
+// which leaves the students' per-grade fields describing it.
+void TGradebookData::RecalcAll() {
+    const int gathered = std::max(Grades.Count() - 1, 0);
+    std::vector<ColumnSums> columns = StartColumns(Grades, gathered, Students.Count() > 0);
     const bool omitZeros = DataSettings().OmitZeros;
     for (int j = 0; j < Students.Count(); ++j) {
         ComputeStudentAverage(j);
