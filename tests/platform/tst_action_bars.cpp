@@ -450,6 +450,8 @@ void TestActionBars::commandShortcutsComeBeforeTheEditor() {
     bars_->PreferCommandShortcuts(editor);
     QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(checks.size(), 1);
+    QTest::keyClick(editor, Qt::Key_P, Qt::AltModifier);
+    QVERIFY2(!bars_->Menu(kPopup)->isVisible(), "the hidden menu's access key opens nothing");
     QTest::keyClicks(editor, "87");
     QCOMPARE(editor->text(), QStringLiteral("87"));
 }
