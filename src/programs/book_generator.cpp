@@ -179,13 +179,12 @@ void AddStudents(TGradebookData& book, int count, TSeededRandom& random) {
 
 }  // namespace
 
-void GenerateBook(TGradebookData& book, const TGeneratorOptions& options) {
+void StartSyntheticBook(TGradebookData& book, const std::string& classNumber) {
     book.Clear();
-    TSeededRandom random(options.Seed);
     book.Teacher = "Ms. Rivera";
     book.School = "Brookfield High School";
     book.ClassName = "Biology";
-    book.ClassNumber = Numbered("Period", 1 + static_cast<int>(options.Seed % 7));
+    book.ClassNumber = classNumber;
     book.Password.clear();
     book.PointsAreWeights = false;
     book.DefaultPoints = 100;
@@ -196,6 +195,11 @@ void GenerateBook(TGradebookData& book, const TGeneratorOptions& options) {
     book.Grades.Order = goUser;
     book.LetterValues = StandardLetterValues();
     book.LetterScale = StandardLetterScale();
+}
+
+void GenerateBook(TGradebookData& book, const TGeneratorOptions& options) {
+    StartSyntheticBook(book, Numbered("Period", 1 + static_cast<int>(options.Seed % 7)));
+    TSeededRandom random(options.Seed);
     const int categories = std::max(options.Categories, 0);
     AddCategories(book, categories);
     AddGrades(book, std::max(options.Grades, 0), categories, random);

@@ -22,6 +22,11 @@ struct TGeneratorOptions {
 // always give the same book. Does not recompute.
 void GenerateBook(TGradebookData& book, const TGeneratorOptions& options);
 
+// Empties `book` and gives it what every synthetic book starts from: a biology class of the
+// given number, no password, default points 100 and weight 1, students and grades in user
+// order, and the standard letter tables.
+void StartSyntheticBook(TGradebookData& book, const std::string& classNumber);
+
 // A plausible score in points on a grade worth `points`, for a student whose usual result is
 // `ability` percent: halves on small grades, whole points on larger ones.
 std::string RandomScoreText(double points, double ability, TSeededRandom& random);

@@ -6,7 +6,6 @@
 
 #include "book_generator.h"
 #include "gradebook.h"
-#include "letter_tables.h"
 
 namespace tq {
 namespace {
@@ -126,21 +125,9 @@ void AddStudents(TGradebookData& book) {
 }  // namespace
 
 void BuildSampleBook(TGradebookData& book) {
-    book.Clear();
-    book.Teacher = "Ms. Rivera";
-    book.School = "Brookfield High School";
-    book.ClassName = "Biology";
-    book.ClassNumber = "Period 3";
-    book.Password.clear();
-    book.PointsAreWeights = false;
-    book.DefaultPoints = 100;
-    book.DefaultWeight = 1;
-    book.OptionFlags = 0;
-    book.ReservedInt = 0;
+    StartSyntheticBook(book, "Period 3");
+    // The students are listed by name.
     book.Students.Order = soName;
-    book.Grades.Order = goUser;
-    book.LetterValues = StandardLetterValues();
-    book.LetterScale = StandardLetterScale();
     AddCategories(book);
     AddGrades(book);
     AddStudents(book);
