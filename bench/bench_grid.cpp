@@ -18,7 +18,7 @@ constexpr int kColumns = 500;
 
 // Draws a short number in every cell, as a grade table shows entries.
 class TextGrid : public tq::TDrawGrid {
-public:
+  public:
     explicit TextGrid(int rows) {
         setFrameShape(QFrame::NoFrame);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -35,7 +35,7 @@ public:
 
     long cellsDrawn = 0;
 
-protected:
+  protected:
     void DrawCell(QPainter& painter, int col, int row, const QRect& rect,
                   tq::TGridDrawState) override {
         ++cellsDrawn;

@@ -25,13 +25,13 @@ constexpr int kMoveMarkThickness = 3;
 // The in-place editor: a frameless line edit that offers its keys to the grid first and
 // reports double clicks as double clicks on the current cell.
 class TDrawGrid::Editor : public QLineEdit {
-public:
+  public:
     explicit Editor(TDrawGrid* grid) : QLineEdit(grid->viewport()), grid_(grid) {
         setFrame(false);
         hide();
     }
 
-protected:
+  protected:
     bool event(QEvent* event) override {
         if (event->type() != QEvent::KeyPress) {
             return QLineEdit::event(event);
@@ -52,7 +52,7 @@ protected:
         emit grid_->cellDoubleClicked(grid_->Col(), grid_->Row());
     }
 
-private:
+  private:
     TDrawGrid* grid_;
 };
 
@@ -234,9 +234,7 @@ bool TDrawGrid::IsColShown(int col) const {
     return col < fixedCols_ || (col >= leftCol_ && ColLeft(col) < viewport()->width());
 }
 
-bool TDrawGrid::IsCellShown(int col, int row) const {
-    return IsRowShown(row) && IsColShown(col);
-}
+bool TDrawGrid::IsCellShown(int col, int row) const { return IsRowShown(row) && IsColShown(col); }
 
 QRect TDrawGrid::CellRect(int col, int row) const {
     return IsCellShown(col, row) ? VirtualCellRect(col, row) : QRect();
@@ -248,9 +246,7 @@ int TDrawGrid::FullRowsFitting() const {
     return std::max(1, available / RowStride());
 }
 
-int TDrawGrid::MaxTopRow() const {
-    return std::max(fixedRows_, rowCount_ - FullRowsFitting());
-}
+int TDrawGrid::MaxTopRow() const { return std::max(fixedRows_, rowCount_ - FullRowsFitting()); }
 
 // The first column from which the last column is still shown completely.
 int TDrawGrid::MaxLeftCol() const {
@@ -267,9 +263,7 @@ int TDrawGrid::MaxLeftCol() const {
     return std::clamp(col + 1, fixedCols_, ColCount() - 1);
 }
 
-int TDrawGrid::VisibleRowCount() const {
-    return std::min(FullRowsFitting(), rowCount_ - topRow_);
-}
+int TDrawGrid::VisibleRowCount() const { return std::min(FullRowsFitting(), rowCount_ - topRow_); }
 
 int TDrawGrid::VisibleColCount() const {
     const int available = viewport()->width() - FixedWidth();
@@ -370,13 +364,9 @@ void TDrawGrid::UpdateScrollBars() {
     horizontal->setPageStep(std::max(1, VisibleColCount()));
 }
 
-void TDrawGrid::SetTopRow(int row) {
-    verticalScrollBar()->setValue(row);
-}
+void TDrawGrid::SetTopRow(int row) { verticalScrollBar()->setValue(row); }
 
-void TDrawGrid::SetLeftCol(int col) {
-    horizontalScrollBar()->setValue(col);
-}
+void TDrawGrid::SetLeftCol(int col) { horizontalScrollBar()->setValue(col); }
 
 // Called whenever a scroll bar value changes, also while its thumb is dragged.
 void TDrawGrid::scrollContentsBy(int, int) {
@@ -428,9 +418,7 @@ void TDrawGrid::resizeEvent(QResizeEvent* event) {
 
 // ---- Current cell --------------------------------------------------------------------------
 
-bool TDrawGrid::SetCurrentCell(int col, int row) {
-    return MoveCurrent(col, row, false);
-}
+bool TDrawGrid::SetCurrentCell(int col, int row) { return MoveCurrent(col, row, false); }
 
 QRect TDrawGrid::Selection() const {
     return QRect(QPoint(std::min(anchor_.Col, current_.Col), std::min(anchor_.Row, current_.Row)),
@@ -517,17 +505,11 @@ bool TDrawGrid::TabBy(int direction) {
 
 // ---- Hooks' defaults -----------------------------------------------------------------------
 
-bool TDrawGrid::SelectCell(int, int) {
-    return true;
-}
+bool TDrawGrid::SelectCell(int, int) { return true; }
 
-bool TDrawGrid::CanEditCell(int, int) {
-    return true;
-}
+bool TDrawGrid::CanEditCell(int, int) { return true; }
 
-QString TDrawGrid::GetEditText(int, int) {
-    return {};
-}
+QString TDrawGrid::GetEditText(int, int) { return {}; }
 
 void TDrawGrid::SetEditText(int, int, const QString&) {}
 
@@ -671,14 +653,14 @@ void TDrawGrid::PaintLines(QPainter& painter, const std::vector<Span>& rows,
     }
 }
 
-TGridDrawState TDrawGrid::CellState(int col, int row) const {
+TGridDrawState TDrawGrid::CellState(int col, int row, const QRect& selection) const {
     TGridDrawState state;
     if (col < fixedCols_ || row < fixedRows_) {
         state |= gdFixed;
     }
     if (col == current_.Col && row == current_.Row) {
         state |= gdFocused | gdSelected;
-    } else if (!state.testFlag(gdFixed) && Selection().contains(col, row)) {
+    } else if (!state.testFlag(gdFixed) && selection.contains(col, row)) {
         state |= gdSelected;
     }
     return state;
@@ -688,6 +670,7 @@ void TDrawGrid::PaintCells(QPainter& painter, const QRect& area, const std::vect
                            const std::vector<Span>& cols) {
     const QPalette& colors = palette();
     const bool editorOverCurrent = editor_->isVisible();
+    const QRect selection = Selection();
     for (const Span& row : rows) {
         if (row.pos > area.bottom() || row.pos + row.size + lineWidth_ <= area.top()) {
             continue;
@@ -698,10 +681,10 @@ void TDrawGrid::PaintCells(QPainter& painter, const QRect& area, const std::vect
             if (col.size == 0 || !withLines.intersects(area)) {
                 continue;
             }
-            const TGridDrawState state = CellState(col.index, row.index);
+            const TGridDrawState state = CellState(col.index, row.index, selection);
             const bool fixed = state.testFlag(gdFixed);
-            const bool highlighted = state.testFlag(gdSelected) &&
-                                     !(state.testFlag(gdFocused) && editorOverCurrent);
+            const bool highlighted =
+                state.testFlag(gdSelected) && !(state.testFlag(gdFocused) && editorOverCurrent);
             if (highlighted) {
                 painter.fillRect(rect, colors.highlight());
             }
@@ -751,9 +734,7 @@ void TDrawGrid::PaintMoveMark(QPainter& painter, const std::vector<Span>& rows,
 
 // ---- In-place editor -----------------------------------------------------------------------
 
-QLineEdit* TDrawGrid::InplaceEditor() const {
-    return editor_;
-}
+QLineEdit* TDrawGrid::InplaceEditor() const { return editor_; }
 
 void TDrawGrid::HideEditor() {
     editorWanted_ = false;
@@ -768,8 +749,8 @@ void TDrawGrid::ShowEditor() {
 
 // Opens the editor on the current cell with the cell's text, or closes it where it cannot edit.
 void TDrawGrid::LoadEditor() {
-    editing_ = editorWanted_ && options_.testFlag(goEditing) &&
-               CanEditCell(current_.Col, current_.Row);
+    editing_ =
+        editorWanted_ && options_.testFlag(goEditing) && CanEditCell(current_.Col, current_.Row);
     if (editing_) {
         originalText_ = GetEditText(current_.Col, current_.Row);
         editor_->setText(originalText_);

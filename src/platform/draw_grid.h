@@ -61,7 +61,7 @@ struct TGridCoord {
 class TDrawGrid : public QAbstractScrollArea {
     Q_OBJECT
 
-public:
+  public:
     explicit TDrawGrid(QWidget* parent = nullptr);
     ~TDrawGrid() override;
 
@@ -143,13 +143,13 @@ public:
     // viewport shows, also for rendering into an image.
     void Paint(QPainter& painter, const QRect& area);
 
-signals:
+  signals:
     void currentCellChanged(int col, int row);
     // A double click on a cell or on the editor (then on the current cell).
     void cellDoubleClicked(int col, int row);
     void topLeftChanged();
 
-protected:
+  protected:
     // Paints one cell inside `rect`. The background (base, highlight for a selected cell
     // without the editor over it, button face for fixed cells) is filled and the pen is the
     // matching text colour. The painter is clipped to the cell and its grid lines (right of
@@ -184,7 +184,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     // One shown row or column: its index, position and size along the axis.
     struct Span {
         int index;
@@ -229,7 +229,7 @@ private:
     void PaintRaisedEdges(QPainter& painter, const QRect& rect);
     void PaintMoveMark(QPainter& painter, const std::vector<Span>& rows,
                        const std::vector<Span>& cols);
-    TGridDrawState CellState(int col, int row) const;
+    TGridDrawState CellState(int col, int row, const QRect& selection) const;
 
     void LoadEditor();
     void RefreshEditorText();

@@ -20,7 +20,7 @@ using Move = std::pair<int, int>;
 
 // A grid over a table of texts that records what the grid asks and reports.
 class TestGrid : public TDrawGrid {
-public:
+  public:
     TestGrid(int cols, int rows, bool keepTexts = true) {
         SetColCount(cols);
         SetRowCount(rows);
@@ -44,7 +44,7 @@ public:
     bool growOnLastRow = false;    // typing into the last row adds a row below it
     int keysOffered = 0;           // HandleKey calls
 
-protected:
+  protected:
     void DrawCell(QPainter& painter, int col, int row, const QRect& rect,
                   TGridDrawState state) override {
         drawn.push_back({col, row});
@@ -77,7 +77,7 @@ protected:
     void RowMoved(int from, int to) override { rowMoves.push_back({from, to}); }
     void ColumnMoved(int from, int to) override { colMoves.push_back({from, to}); }
 
-private:
+  private:
     QString CellText(int col, int row) const {
         if (texts.empty()) {
             return QString::number(row);
@@ -88,10 +88,10 @@ private:
 
 // A window around the grid that sees the keys the grid leaves alone.
 class KeyCounter : public QWidget {
-public:
+  public:
     int presses = 0;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
         ++presses;
         event->ignore();
@@ -111,9 +111,7 @@ void RenderViewport(TestGrid& grid) {
     grid.viewport()->render(&image);
 }
 
-QPoint CenterOf(const TestGrid& grid, int col, int row) {
-    return grid.CellRect(col, row).center();
-}
+QPoint CenterOf(const TestGrid& grid, int col, int row) { return grid.CellRect(col, row).center(); }
 
 void Drag(QWidget* viewport, QPoint from, QPoint to) {
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
@@ -127,7 +125,7 @@ void Drag(QWidget* viewport, QPoint from, QPoint to) {
 class TestDrawGrid : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // ---- Editing ----
     void keystrokesReachSetEditTextOneByOne();
     void editorOpensOnCurrentCellWithItsText();
