@@ -22,8 +22,8 @@ constexpr int kMoveMarkThickness = 3;
 
 }  // namespace
 
-// The in-place editor: a frameless line edit that offers its keys to the grid first and
-// reports double clicks as double clicks on the current cell.
+// The in-place editor: a line edit without the usual frame that offers its keys to the grid
+// first and reports double clicks as double clicks on the current cell.
 class TDrawGrid::Editor : public QLineEdit {
   public:
     explicit Editor(TDrawGrid* grid) : QLineEdit(grid->viewport()), grid_(grid) {
@@ -50,6 +50,14 @@ class TDrawGrid::Editor : public QLineEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         QLineEdit::mouseDoubleClickEvent(event);
         emit grid_->cellDoubleClicked(grid_->Col(), grid_->Row());
+    }
+
+    // A thin frame marks the current cell also while the editor has no focus and no selection.
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
   private:

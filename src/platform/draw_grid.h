@@ -98,7 +98,8 @@ class TDrawGrid : public QAbstractScrollArea {
     int Col() const { return current_.Col; }
     int Row() const { return current_.Row; }
     // Makes (col, row) current and scrolls it into view. False, and nothing changes, when the
-    // cell is fixed, outside the table, or refused by SelectCell.
+    // cell is fixed, outside the table, or refused by SelectCell (not asked for the cell that
+    // is already current).
     bool SetCurrentCell(int col, int row);
     // The selected block in cells (left = first column, top = first row); the current cell
     // alone without goRangeSelect.
