@@ -15,6 +15,7 @@ public:
     struct Line {
         std::string Text;
         std::optional<double> Value;  // a line may lack its value; it then reads as 0
+        bool operator==(const Line&) const = default;
     };
 
     int Count() const { return static_cast<int>(lines_.size()); }
