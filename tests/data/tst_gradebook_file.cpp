@@ -460,6 +460,12 @@ void TestGradebookFile::damagedFileFails_data() {
         WriteInt32(s, 1000000);
         WriteZeros(s, 1000);
     }) << corrupt;
+    QTest::newRow("far more cells than bytes") << Build([](auto& s) {
+        WriteUpToGradeCount(s, 5000);
+        for (int i = 0; i < 5000; ++i) WriteZeros(s, 51);
+        WriteInt32(s, 5000);
+        WriteZeros(s, 5000 * (22 + 2));
+    }) << corrupt;
     QTest::newRow("student count missing")
         << Build([](auto& s) { WriteUpToGradeCount(s, 0); }) << readError;
     QTest::newRow("notes of 10000 bytes")
