@@ -37,6 +37,7 @@ class TDrawGrid::Editor : public QLineEdit {
             return QLineEdit::event(event);
         }
         auto* key = static_cast<QKeyEvent*>(event);
+        grid_->keyFromEditor_ = nullptr;
         if (grid_->EditorKey(key)) {
             return true;
         }
@@ -100,22 +101,32 @@ void TDrawGrid::SetRowCount(int count) {
     ShapeChanged();
 }
 
+// A grid not scrolled sideways stays so: former fixed columns show up at the left.
 void TDrawGrid::SetFixedCols(int count) {
     count = std::clamp(count, 0, ColCount() - 1);
     if (count == fixedCols_) {
         return;
     }
+    const bool atStart = leftCol_ == fixedCols_;
     fixedCols_ = count;
     ShapeChanged();
+    if (atStart) {
+        SetLeftCol(fixedCols_);
+    }
 }
 
+// A grid not scrolled down stays so: former fixed rows show up at the top.
 void TDrawGrid::SetFixedRows(int count) {
     count = std::clamp(count, 0, rowCount_ - 1);
     if (count == fixedRows_) {
         return;
     }
+    const bool atStart = topRow_ == fixedRows_;
     fixedRows_ = count;
     ShapeChanged();
+    if (atStart) {
+        SetTopRow(fixedRows_);
+    }
 }
 
 int TDrawGrid::ColWidth(int col) const {
@@ -862,8 +873,9 @@ bool TDrawGrid::event(QEvent* event) {
 }
 
 void TDrawGrid::keyPressEvent(QKeyEvent* event) {
-    if (event == keyFromEditor_) {
-        keyFromEditor_ = nullptr;
+    const bool passedOnByEditor = event == keyFromEditor_;
+    keyFromEditor_ = nullptr;
+    if (passedOnByEditor) {
         event->ignore();
         return;
     }

@@ -150,6 +150,7 @@ class TestDrawGrid : public QObject {
     // ---- Geometry, scrolling, painting ----
     void columnWidthsHonouredByCellRect();
     void fixedCellsStayVisibleWhenScrolled();
+    void changingFixedCountsKeepsScrollStart();
     void onlyVisibleCellsArePainted();
     void drawStatesReachOwner();
     void makeCellVisibleScrollsLeastNeeded();
@@ -523,6 +524,24 @@ void TestDrawGrid::fixedCellsStayVisibleWhenScrolled() {
     QVERIFY(rows.count(0) && rows.count(1) && rows.count(500));
     QVERIFY(cols.count(0) && cols.count(20));
     QVERIFY2(!rows.count(2) && !cols.count(1), "scrolled-away cells are not painted");
+}
+
+void TestDrawGrid::changingFixedCountsKeepsScrollStart() {
+    TestGrid grid(40, 100, false);
+    ShowGrid(grid);
+    grid.SetFixedRows(0);
+    grid.SetFixedCols(0);
+    QCOMPARE(grid.TopRow(), 0);
+    QCOMPARE(grid.LeftCol(), 0);
+    QCOMPARE(grid.CellRect(0, 0).topLeft(), QPoint(0, 0));
+    grid.SetFixedRows(2);
+    QCOMPARE(grid.TopRow(), 2);
+    // Scrolled down, the grid keeps its place.
+    grid.SetTopRow(30);
+    grid.SetFixedRows(1);
+    QCOMPARE(grid.TopRow(), 30);
+    grid.SetFixedRows(3);
+    QCOMPARE(grid.TopRow(), 30);
 }
 
 void TestDrawGrid::onlyVisibleCellsArePainted() {
