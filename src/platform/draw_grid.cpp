@@ -487,21 +487,19 @@ void TDrawGrid::ClampCurrent() {
     emit currentCellChanged(current_.Col, current_.Row);
 }
 
-bool TDrawGrid::MoveBy(int dCol, int dRow, bool extend) {
-    return MoveCurrent(current_.Col + dCol, current_.Row + dRow, extend);
+void TDrawGrid::MoveBy(int dCol, int dRow, bool extend) {
+    MoveCurrent(current_.Col + dCol, current_.Row + dRow, extend);
 }
 
 // Moves the current row and the top row by one page (direction -1 up, +1 down).
-bool TDrawGrid::PageBy(int direction, bool extend) {
+void TDrawGrid::PageBy(int direction, bool extend) {
     const int page = std::max(1, VisibleRowCount());
     const int oldTop = topRow_;
     const int target = std::clamp(current_.Row + direction * page, fixedRows_, rowCount_ - 1);
-    if (!MoveCurrent(current_.Col, target, extend)) {
-        return false;
+    if (MoveCurrent(current_.Col, target, extend)) {
+        SetTopRow(oldTop + direction * page);
+        MakeCellVisible(current_.Col, current_.Row);
     }
-    SetTopRow(oldTop + direction * page);
-    MakeCellVisible(current_.Col, current_.Row);
-    return true;
 }
 
 // Tab order: along the row, then on to the next (previous) row. False at the table's end.
@@ -635,12 +633,15 @@ void TDrawGrid::Paint(QPainter& painter, const QRect& area) {
         painter.restore();
         return;
     }
-    const int tableRight = cols.back().pos + cols.back().size + lineWidth_;
-    const int tableBottom = rows.back().pos + rows.back().size + lineWidth_;
+    // The shown part of the table, grid lines included.
+    const QSize table(cols.back().pos + cols.back().size + lineWidth_,
+                      rows.back().pos + rows.back().size + lineWidth_);
     const QBrush face = palette().button();
-    painter.fillRect(QRect(0, 0, tableRight, std::min(FixedHeight(), tableBottom)) & area, face);
-    painter.fillRect(QRect(0, 0, std::min(FixedWidth(), tableRight), tableBottom) & area, face);
-    PaintLines(painter, rows, cols);
+    painter.fillRect(QRect(0, 0, table.width(), std::min(FixedHeight(), table.height())) & area,
+                     face);
+    painter.fillRect(QRect(0, 0, std::min(FixedWidth(), table.width()), table.height()) & area,
+                     face);
+    PaintLines(painter, rows, cols, table);
     PaintCells(painter, area, rows, cols);
     PaintMoveMark(painter, rows, cols);
     painter.restore();
@@ -648,14 +649,14 @@ void TDrawGrid::Paint(QPainter& painter, const QRect& area) {
 
 // Grid lines right of and below every cell: darker around fixed cells.
 void TDrawGrid::PaintLines(QPainter& painter, const std::vector<Span>& rows,
-                           const std::vector<Span>& cols) {
+                           const std::vector<Span>& cols, const QSize& table) {
     if (lineWidth_ == 0) {
         return;
     }
     const QColor fixedLine = palette().color(fixed3D_ ? QPalette::Dark : QPalette::Shadow);
     const QColor bodyLine = palette().color(QPalette::Midlight);
-    const int tableRight = cols.back().pos + cols.back().size + lineWidth_;
-    const int tableBottom = rows.back().pos + rows.back().size + lineWidth_;
+    const int tableRight = table.width();
+    const int tableBottom = table.height();
     const int fixedHeight = std::min(FixedHeight(), tableBottom);
     const int fixedWidth = std::min(FixedWidth(), tableRight);
     for (const Span& col : cols) {

@@ -217,14 +217,14 @@ class TDrawGrid : public QAbstractScrollArea {
     void UpdateScrollBars();
     void ClampCurrent();
     bool MoveCurrent(int col, int row, bool extend);
-    bool MoveBy(int dCol, int dRow, bool extend);
-    bool PageBy(int direction, bool extend);
+    void MoveBy(int dCol, int dRow, bool extend);
+    void PageBy(int direction, bool extend);
     bool TabBy(int direction);
     void InvalidateSelection();
     void InvalidateRect(const QRect& rect);
 
-    void PaintLines(QPainter& painter, const std::vector<Span>& rows,
-                    const std::vector<Span>& cols);
+    void PaintLines(QPainter& painter, const std::vector<Span>& rows, const std::vector<Span>& cols,
+                    const QSize& table);
     void PaintCells(QPainter& painter, const QRect& area, const std::vector<Span>& rows,
                     const std::vector<Span>& cols);
     void PaintRaisedEdges(QPainter& painter, const QRect& rect);
