@@ -17,14 +17,9 @@ std::size_t TMemoryStream::Read(void* dest, std::size_t count) {
     return n;
 }
 
-void TMemoryStream::Write(const void* src, std::size_t count) {
-    if (count == 0) return;
-    if (pos_ == data_.size()) {
-        data_.append(static_cast<const char*>(src), count);
-    } else {
-        if (pos_ + count > data_.size()) data_.resize(pos_ + count);
-        std::memcpy(data_.data() + pos_, src, count);
-    }
+void TMemoryStream::Overwrite(const void* src, std::size_t count) {
+    if (pos_ + count > data_.size()) data_.resize(pos_ + count);
+    if (count > 0) std::memcpy(data_.data() + pos_, src, count);
     pos_ += count;
 }
 
@@ -94,8 +89,11 @@ void SkipBytes(TMemoryStream& s, std::size_t count) {
 
 void WriteShortString(TMemoryStream& s, std::string_view text) {
     const std::string_view cut = Utf8Prefix(text, kMaxShortString);
-    WriteByte(s, static_cast<std::uint8_t>(cut.size()));
-    s.Write(cut.data(), cut.size());
+    // Length byte and text in one write.
+    std::array<char, kMaxShortString + 1> record;
+    record[0] = static_cast<char>(cut.size());
+    std::memcpy(record.data() + 1, cut.data(), cut.size());
+    s.Write(record.data(), cut.size() + 1);
 }
 
 std::string ReadShortString(TMemoryStream& s) {
@@ -125,6 +123,9 @@ std::string ReadLongString(TMemoryStream& s) {
 }
 
 void WriteEntryList(TMemoryStream& s, const std::vector<std::string>& entries) {
+    // The count is 16 bits: refuse rather than write a list that reads back short.
+    if (entries.size() > static_cast<std::size_t>(INT16_MAX))
+        throw TGradebookError("A student has more than 32767 entries, which a gradebook file cannot hold.");
     WriteInt16(s, static_cast<std::int16_t>(entries.size()));
     for (const std::string& entry : entries) WriteShortString(s, entry);
 }

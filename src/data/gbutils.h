@@ -36,7 +36,15 @@ public:
 
     // Copies up to `count` bytes to `dest`; returns how many were copied.
     std::size_t Read(void* dest, std::size_t count);
-    void Write(const void* src, std::size_t count);
+    void Write(const void* src, std::size_t count) {
+        // Appending at the end is by far the most common case: keep it inline.
+        if (pos_ == data_.size()) {
+            data_.append(static_cast<const char*>(src), count);
+            pos_ += count;
+        } else {
+            Overwrite(src, count);
+        }
+    }
     void Seek(std::size_t position) { pos_ = position < data_.size() ? position : data_.size(); }
     std::size_t Position() const { return pos_; }
     std::size_t Size() const { return data_.size(); }
@@ -45,6 +53,8 @@ public:
     std::string TakeBytes() { pos_ = 0; return std::move(data_); }
 
 private:
+    void Overwrite(const void* src, std::size_t count);
+
     std::string data_;
     std::size_t pos_ = 0;
 };

@@ -176,6 +176,10 @@ private slots:
         }
         TMemoryStream oneByte(std::string(1, '\x01'));
         QVERIFY_THROWS_EXCEPTION(TGradebookError, ReadEntryList(oneByte, entries));
+        // More entries than the 16-bit count holds: refused, never written short.
+        TMemoryStream tooMany;
+        QVERIFY_THROWS_EXCEPTION(TGradebookError,
+                                 WriteEntryList(tooMany, std::vector<std::string>(32768)));
         TMemoryStream huge;
         WriteInt16(huge, 30000);
         huge.Seek(0);
