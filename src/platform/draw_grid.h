@@ -65,7 +65,10 @@ class TDrawGrid : public QAbstractScrollArea {
     explicit TDrawGrid(QWidget* parent = nullptr);
     ~TDrawGrid() override;
 
-    // ---- Shape. Counts below 1 read as 1; fixed counts are kept below the counts.
+    // ---- Shape. Counts below 1 read as 1; fixed counts are kept below the counts. A shape
+    // change that leaves the current cell fixed or outside moves it to the nearest non-fixed
+    // cell without asking SelectCell. A grid scrolled to its start stays there when its fixed
+    // counts change.
     int ColCount() const { return static_cast<int>(colWidths_.size()); }
     void SetColCount(int count);
     int RowCount() const { return rowCount_; }
@@ -124,7 +127,7 @@ class TDrawGrid : public QAbstractScrollArea {
     TGridCoord MouseToCell(const QPoint& pos) const;
 
     // ---- Repainting. A repainted current cell also reloads the editor's text when it
-    // differs from what GetEditText gives now.
+    // differs from what GetEditText gives now (not while SetEditText runs).
     void InvalidateCell(int col, int row);
     void InvalidateRow(int row);
     void InvalidateCol(int col);
