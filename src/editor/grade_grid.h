@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "draw_grid.h"
 
@@ -26,6 +27,7 @@ class TGradebookData;
 class TGrade;
 class TStudent;
 class TSettingsStore;
+class TTextWidths;
 
 // How OpenFile ended.
 enum class TOpenResult {
@@ -160,31 +162,34 @@ class TGradeGrid : public TDrawGrid {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    struct EditChange;
-
     int AveragesShift() const { return showAverages_ ? 1 : 0; }
+    // Student (grade) index by the layout formula, also outside the gradebook's lists.
+    int RawStudentIndex(int row) const { return row - 1 - AveragesShift(); }
+    int RawGradeIndex(int col) const { return col - 1 - AveragesShift(); }
     bool IsInnerCell(int col, int row) const;
     bool IsNameLabelCell(int col, int row) const;
     bool IsBlankColumn(int col) const;
     bool IsBlankRow(int row) const;
+    std::string CellSource(int col, int row) const;
 
     void RefreshLayout();
     void KeepCurrentSelectable();
     void FocusFirstCell();
-    void FocusCell(int col, int row);
-    void ReplaceContents(bool forceEnterNames);
+    void ShowNewContents();
+    void AfterDelete();
     void ApplyRowHeight();
-    int CellTextWidth(int col, int row) const;
+    int ContentWidth(int col, TTextWidths& widths) const;
     void AutoSizeColumn(int col);
     void WidenColumnFor(int col, int row);
 
-    bool EditStudentSide(int col, int row, const std::string& text, EditChange& change);
-    bool EditGradeSide(int col, int row, const std::string& text, EditChange& change);
-    bool EditEntry(int col, int row, const std::string& text, const EditChange& change);
-    void RecomputeAfterEdit(int col, int row, const EditChange& change);
+    bool EditStudentSide(int col, int row, const std::string& text);
+    bool EditGradeSide(int col, int row, const std::string& text);
+    bool EditEntry(int col, int row, const std::string& text);
+    void RecomputeAfterEdit(int col, int row);
 
+    bool ShowsCurvedValue(int col, int row) const;
     void DrawDarkLines(QPainter& painter, int col, int row, const QRect& rect);
-    void DrawNameLabel(QPainter& painter, const QRect& rect, TGridDrawState state);
+    void DrawNameLabelEdges(QPainter& painter, const QRect& rect);
 
     void Notify(const TNotifyEvent& event);
 
