@@ -104,11 +104,15 @@ void BM_LoadFromStream(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFromStream)->Unit(benchmark::kMillisecond);
 
+// Saving to a file writes into a buffer sized for the whole file first; so does this.
 void BM_SaveToStream(benchmark::State& state) {
     const tq::TGradebookData& book = LargeBook();
+    const std::size_t fileSize = LargeBookBytes().size();
     std::int64_t written = 0;
     for (auto _ : state) {
-        tq::TMemoryStream stream;
+        std::string buffer;
+        buffer.reserve(fileSize);
+        tq::TMemoryStream stream(std::move(buffer));
         book.SaveToStream(stream);
         written += static_cast<std::int64_t>(stream.Size());
         benchmark::DoNotOptimize(stream.Bytes().data());
