@@ -1,0 +1,144 @@
+#pragma once
+// TGradebookForm: the editor's main window. The grade table fills it; the menu bar, toolbar
+// and the table's popup menu run the window's commands; the status bar shows "Modified" and
+// the hint of the selected cell. The window chooses the first gradebook, offers to save before
+// the book is replaced or the window closes, keeps backups when saving, and reads its settings
+// when first shown and writes them at every close request.
+//
+// The layout and the start-up and closing steps are in main_window.cpp, the commands in
+// main_window_commands.cpp and the file handling in main_window_files.cpp.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "editor_settings.h"
+
+class QLabel;
+
+namespace tq {
+
+class TActionBars;
+class TChangePasswordDlg;
+class TGradeGrid;
+class THelpSystem;
+class TNewPasswordDlg;
+class TPasswordDlg;
+class TSettingsStore;
+struct TErrorFinder;
+
+class TGradebookForm : public QMainWindow {
+    Q_OBJECT
+  public:
+    // `arguments` is the command line after the program's name: a gradebook path, optionally
+    // followed by "Find" and three integers.
+    explicit TGradebookForm(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TGradebookForm() override;
+
+    TGradeGrid* GradeGrid1() const { return grid_; }
+    TActionBars& ActionBars() const { return *bars_; }
+    // The action of a command, e.g. "SaveAction"; null for an unknown name.
+    QAction* Action(const QString& name) const;
+    const TRecentFiles& RecentFiles() const { return recent_; }
+    TPasswordDlg& PasswordDlg() const { return *passwordDlg_; }
+    TNewPasswordDlg& NewPasswordDlg() const { return *newPasswordDlg_; }
+    TChangePasswordDlg& ChangePasswordDlg() const { return *changePasswordDlg_; }
+    THelpSystem& Help() const { return *help_; }
+    // Status panel 0 ("Modified") and panel 1 (the cell hint).
+    QLabel* ModifiedPanel() const { return modifiedPanel_; }
+    QLabel* HintPanel() const { return hintPanel_; }
+
+    // ---- File handling (the File commands run these).
+    // Asks "Save Changes to ..." when the book is modified; true when the caller may go on.
+    bool OfferToSave();
+    // Saves under the present name, or asks for one for "Untitled"; true when saved.
+    bool Save();
+    // Asks for a name and saves under it; true when saved.
+    bool SaveAs();
+    // Saves to `path`, the previous file becoming its ".Backup" file; a failure is shown and
+    // changes nothing. True when saved.
+    bool SaveToPath(const QString& path);
+    // Opens `path` and puts it at the top of the recent files (unless it could not be read).
+    void OpenPath(const QString& path);
+    // The commands New, Open and Reopen of recent entry `index` (0 to 5).
+    void NewCommand();
+    void OpenCommand();
+    void ReopenCommand(int index);
+    // Sets, changes or clears the gradebook's password through its dialogs.
+    void PasswordCommand();
+
+    // Makes the located problem's cell current (and later opens its dialog); indices outside
+    // the table are ignored.
+    void LocateProblem(const TErrorFinder& finder);
+
+    // What happens every time the application becomes active: the first time the gradebook is
+    // chosen; every time imported grades are refreshed.
+    void ApplicationActivated();
+
+    // The right-click menu of the menu bar and the toolbar: Customize and Restore Default
+    // Menus and Toolbars, which the standard menus do not hold.
+    QMenu* createPopupMenu() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // ---- layout (main_window.cpp)
+    void CreateStatusBar();
+    void CreateGrid();
+    void ConnectGrid();
+    void ShowCellHint(const QString& hint);
+    void UpdateStatusMetrics();
+    void UpdateCaption();
+    void UpdateNamesCommands();
+
+    // ---- start-up and closing (main_window.cpp)
+    void FirstShowing();
+    void LoadSettings();
+    void ApplyViewSettings();
+    void ApplyDisplaySettings();
+    void ApplyWindowPlace();
+    void ChooseFirstGradebook();
+    void LocateFromArguments();
+    TViewSettings CurrentViewSettings() const;
+    void WriteSettingsAtClose();
+
+    // ---- commands (main_window_commands.cpp)
+    void ConnectCommands();
+    void OnCommand(const QString& name, std::function<void()> handler);
+    void DisableLaterCommands();
+    void RefreshCommandStates();
+    void ToggleEditMode();
+    void SetNamesMode(bool enterNames);
+    void DeleteGradeCommand();
+    void DeleteStudentCommand();
+    void RestoreDefaultLayout();
+    void TableDoubleClicked(int col, int row);
+    void ShowTablePopup(const QPoint& globalPosition);
+
+    QStringList arguments_;
+    TGradeGrid* grid_ = nullptr;
+    TActionBars* bars_ = nullptr;
+    QLabel* modifiedPanel_ = nullptr;
+    QLabel* hintPanel_ = nullptr;
+    QString cellHint_;
+    TRecentFiles recent_;
+    TViewSettings view_;
+    std::unique_ptr<TSettingsStore> store_;
+    std::unique_ptr<THelpSystem> help_;
+    TPasswordDlg* passwordDlg_ = nullptr;
+    TNewPasswordDlg* newPasswordDlg_ = nullptr;
+    TChangePasswordDlg* changePasswordDlg_ = nullptr;
+    bool shownBefore_ = false;
+    bool firstActivation_ = false;
+    bool maximizeAtFirstActivation_ = false;
+};
+
+// A gradebook's backup name: ".Backup" before the extension ("class.gbd" gives
+// "class.Backup.gbd").
+QString BackupPathFor(const QString& path);
+
+}  // namespace tq

@@ -1,0 +1,227 @@
+// The main window's commands: what each action does, their check marks and enabled states,
+// the table's popup menu and double clicks, and locating a problem.
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+#include <exception>
+#include <memory>
+
+#include "action_bars.h"
+#include "checker.h"
+#include "editor_commands.h"
+#include "grade_grid.h"
+#include "gradebook.h"
+#include "help.h"
+#include "main_window.h"
+#include "prompter.h"
+
+namespace tq {
+
+namespace {
+
+// A name in the double quotes of a question.
+QString Quoted(const std::string& name) {
+    return QLatin1Char('"') + QString::fromStdString(name) + QLatin1Char('"');
+}
+
+struct TSortCommand {
+    const char* Name;
+    int Kind;
+};
+
+constexpr TSortCommand kStudentSorts[] = {{"SortNameAction", soName},
+                                          {"SortUserAction", soUser},
+                                          {"SortAverageAction", soAverage},
+                                          {"SortIDAction", soID}};
+constexpr TSortCommand kGradeSorts[] = {{"GradesbyNameAction", goName},
+                                        {"GradesbyUserInputAction", goUser},
+                                        {"GradesbyDateAction", goDate},
+                                        {"GradesbyCategoryAction", goCategory}};
+
+}  // namespace
+
+// Runs the handler when the command is chosen; an error it raises is shown in the error box
+// and abandons the command, keeping the previous state.
+void TGradebookForm::OnCommand(const QString& name, std::function<void()> handler) {
+    connect(Action(name), &QAction::triggered, this, [handler = std::move(handler)] {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            Prompter().Error(QString::fromUtf8(error.what()));
+        }
+    });
+}
+
+void TGradebookForm::ConnectCommands() {
+    OnCommand(QStringLiteral("NewAction"), [this] { NewCommand(); });
+    OnCommand(QStringLiteral("OpenAction"), [this] { OpenCommand(); });
+    const QStringList reopen = ReopenCommandNames();
+    for (int index = 0; index < reopen.size(); ++index) {
+        OnCommand(reopen[index], [this, index] { ReopenCommand(index); });
+    }
+    OnCommand(QStringLiteral("SaveAction"), [this] { Save(); });
+    OnCommand(QStringLiteral("SaveAsAction"), [this] { SaveAs(); });
+    OnCommand(QStringLiteral("Action1"), [this] { PasswordCommand(); });
+    OnCommand(QStringLiteral("FileExit1"), [this] { close(); });
+
+    OnCommand(QStringLiteral("DeleteGradeAction"), [this] { DeleteGradeCommand(); });
+    OnCommand(QStringLiteral("DeleteStudentAction"), [this] { DeleteStudentCommand(); });
+    OnCommand(QStringLiteral("EnterNamesAction"), [this] { SetNamesMode(true); });
+    OnCommand(QStringLiteral("MoveNamesAction"), [this] { SetNamesMode(false); });
+    OnCommand(QStringLiteral("ToggleAction"), [this] { ToggleEditMode(); });
+
+    OnCommand(QStringLiteral("ToolbarAction"), [this] {
+        bars_->ToolBar()->setVisible(Action(QStringLiteral("ToolbarAction"))->isChecked());
+    });
+    OnCommand(QStringLiteral("StatusBarAction"), [this] {
+        statusBar()->setVisible(Action(QStringLiteral("StatusBarAction"))->isChecked());
+    });
+    OnCommand(QStringLiteral("ShowAveragesAction"),
+              [this] { grid_->SetShowAverages(!grid_->ShowAverages()); });
+    OnCommand(QStringLiteral("ShowLettersAction"),
+              [this] { grid_->SetShowLetters(!grid_->ShowLetters()); });
+    OnCommand(QStringLiteral("CurveAction"), [this] { grid_->SetCurveView(!grid_->CurveView()); });
+
+    for (const TSortCommand& sort : kStudentSorts) {
+        OnCommand(QString::fromLatin1(sort.Name), [this, sort] { grid_->SortStudents(sort.Kind); });
+    }
+    for (const TSortCommand& sort : kGradeSorts) {
+        OnCommand(QString::fromLatin1(sort.Name), [this, sort] { grid_->SortGrades(sort.Kind); });
+    }
+
+    OnCommand(QStringLiteral("CustomizeActionBars1"), [this] { bars_->Customize(); });
+    OnCommand(QStringLiteral("RestoreAction"), [this] { RestoreDefaultLayout(); });
+    OnCommand(QStringLiteral("HelpContents1"), [this] { help_->ShowContents(); });
+
+    DisableLaterCommands();
+    bars_->SetStateUpdater([this] { RefreshCommandStates(); });
+    // Ctrl+C and the other command keys reach their commands while a cell is being edited.
+    bars_->PreferCommandShortcuts(grid_->InplaceEditor());
+}
+
+// Commands whose windows come with later parts of the editor show which part brings them and
+// stay disabled until then.
+void TGradebookForm::DisableLaterCommands() {
+    for (QAction* action : bars_->Actions()) {
+        const QString feature = LaterFeatureOf(action->objectName());
+        if (feature.isEmpty()) continue;
+        action->setEnabled(false);
+        const QString note = tr("not available yet: comes with %1").arg(feature);
+        const QString tip = action->toolTip().isEmpty() ? action->text() : action->toolTip();
+        action->setToolTip(tip + QStringLiteral(" (") + note + QLatin1Char(')'));
+        const QString hint = action->statusTip().isEmpty() ? tip : action->statusTip();
+        action->setStatusTip(hint + QStringLiteral(" - ") + note);
+    }
+}
+
+void TGradebookForm::RefreshCommandStates() {
+    for (const TSortCommand& sort : kStudentSorts) {
+        Action(QString::fromLatin1(sort.Name))->setChecked(grid_->StudentSortKind() == sort.Kind);
+    }
+    for (const TSortCommand& sort : kGradeSorts) {
+        Action(QString::fromLatin1(sort.Name))->setChecked(grid_->GradeSortKind() == sort.Kind);
+    }
+    Action(QStringLiteral("ShowLettersAction"))->setChecked(grid_->ShowLetters());
+    Action(QStringLiteral("CurveAction"))->setChecked(grid_->CurveView());
+    Action(QStringLiteral("StatusBarAction"))->setChecked(!statusBar()->isHidden());
+    Action(QStringLiteral("ShowAveragesAction"))->setChecked(grid_->ShowAverages());
+}
+
+void TGradebookForm::ToggleEditMode() {
+    if (!grid_->EnterNamesMode()) {
+        grid_->SetEnterNamesMode(true);
+    } else if (grid_->CanMoveNames()) {
+        grid_->SetEnterNamesMode(false);
+    }
+}
+
+// A refused switch fires no notification; the radio items then show the mode that stayed.
+void TGradebookForm::SetNamesMode(bool enterNames) {
+    grid_->SetEnterNamesMode(enterNames);
+    Action(QStringLiteral("EnterNamesAction"))->setChecked(grid_->EnterNamesMode());
+    Action(QStringLiteral("MoveNamesAction"))->setChecked(!grid_->EnterNamesMode());
+}
+
+void TGradebookForm::DeleteGradeCommand() {
+    const int col = grid_->Col();
+    const TGrade* grade = grid_->GradeAtColumn(col);
+    if (!grade) return;
+    const QString question = tr("Delete grade ") + Quoted(grade->Name);
+    if (Prompter().Question(question, TButtonSet::bsYesCancel) == TButton::btYes) {
+        grid_->DeleteGrade(col);
+    }
+}
+
+void TGradebookForm::DeleteStudentCommand() {
+    const int row = grid_->Row();
+    const TStudent* student = grid_->StudentAtRow(row);
+    if (!student) return;
+    const QString question = tr("Delete student ") + Quoted(student->Name);
+    if (Prompter().Question(question, TButtonSet::bsYesCancel) == TButton::btYes) {
+        grid_->DeleteStudent(row);
+    }
+}
+
+void TGradebookForm::RestoreDefaultLayout() {
+    const QString path = DefaultLayoutPath();
+    if (QFile::exists(path)) bars_->LoadLayoutFile(path);
+}
+
+// In the names column: Student Properties; in a grade's column: Grade Properties; in the
+// averages column nothing. Each command falls back to New Student or New Grade itself.
+void TGradebookForm::TableDoubleClicked(int col, int /*row*/) {
+    if (col == grid_->NamesColumn()) {
+        Action(QStringLiteral("StudentPropertiesAction"))->trigger();
+    } else if (col > grid_->NamesColumn()) {
+        Action(QStringLiteral("GradePropertiesAction"))->trigger();
+    }
+}
+
+QMenu* TGradebookForm::createPopupMenu() {
+    auto* menu = new QMenu(this);
+    menu->addAction(Action(QStringLiteral("CustomizeActionBars1")));
+    menu->addAction(Action(QStringLiteral("RestoreAction")));
+    return menu;
+}
+
+void TGradebookForm::ShowTablePopup(const QPoint& globalPosition) {
+    bars_->ShowPopupMenu(kPopupMenuTitle, globalPosition);
+}
+
+void TGradebookForm::LocateProblem(const TErrorFinder& finder) {
+    switch (finder.Kind) {
+        case fkEntry:
+            grid_->SetCurrentCell(grid_->ColumnOfGrade(finder.SubIndex),
+                                  grid_->RowOfStudent(finder.Index));
+            break;
+        case fkGrade: {
+            // The present row, else the grade-name row where that row cannot hold the cell.
+            const int col = grid_->ColumnOfGrade(finder.Index);
+            if (grid_->SetCurrentCell(col, grid_->Row()) ||
+                grid_->SetCurrentCell(col, grid_->GradeNameRow())) {
+                Action(QStringLiteral("GradePropertiesAction"))->trigger();
+            }
+            break;
+        }
+        case fkStudent: {
+            const int row = grid_->RowOfStudent(finder.Index);
+            const bool located = grid_->SetCurrentCell(grid_->Col(), row) ||
+                                 grid_->SetCurrentCell(grid_->NamesColumn(), row);
+            if (located && finder.SubIndex == 0) {
+                Action(QStringLiteral("StudentPropertiesAction"))->trigger();
+            }
+            break;
+        }
+        case fkCategoryTable:
+            Action(QStringLiteral("CategoryOptionsAction"))->trigger();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace tq

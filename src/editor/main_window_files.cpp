@@ -1,0 +1,114 @@
+// The main window's file handling: the save-changes question, saving with backups, Save As,
+// New, Open, Reopen and the password commands.
+
+#include <QFileInfo>
+
+#include "file_dialogs.h"
+#include "grade_grid.h"
+#include "gradebook.h"
+#include "main_window.h"
+#include "password_dialogs.h"
+#include "prompter.h"
+
+namespace tq {
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled");
+
+bool IsUntitled(const QString& fileName) { return fileName.isEmpty() || fileName == kUntitled; }
+
+QString DataFolder() { return QString::fromStdString(DataSettings().DataFolder); }
+
+}  // namespace
+
+// Going on after a failed save would drop the teacher's changes, so only a save that worked
+// lets the caller go on.
+bool TGradebookForm::OfferToSave() {
+    if (!grid_->Modified()) return true;
+    const QString question = tr("Save Changes to ") + grid_->FileName();
+    switch (Prompter().Question(question, TButtonSet::bsYesNoCancel)) {
+        case TButton::btYes:
+            return Save();
+        case TButton::btNo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TGradebookForm::Save() {
+    const QString fileName = grid_->FileName();
+    return IsUntitled(fileName) ? SaveAs() : SaveToPath(fileName);
+}
+
+bool TGradebookForm::SaveAs() {
+    TFileDialogRequest request;
+    request.Title = tr("Save As");
+    request.Filter = QStringLiteral("Grade Book Files|*.GBD|All Files (*.*)|*.*");
+    request.DefaultExtension = QStringLiteral("gbd");
+    request.InitialFolder = DataFolder();
+    request.MustExist = false;
+    request.ConfirmOverwrite = true;
+    const TFileDialogResult chosen = FileDialogs().GetSaveFileName(request);
+    return chosen.Accepted() && SaveToPath(chosen.FileName);
+}
+
+// The previous file becomes the backup only once the new content is written completely; a
+// password an older file kept in clear is stored as a hash from now on.
+bool TGradebookForm::SaveToPath(const QString& path) {
+    const QString backupPath = QFileInfo::exists(path) ? BackupPathFor(path) : QString();
+    TGradebookData& book = grid_->Gradebook();
+    book.Password = UpgradedStoredPassword(book.Password);
+    try {
+        grid_->SaveFile(path, backupPath);
+    } catch (const TGradebookError& error) {
+        Prompter().Error(QString::fromUtf8(error.what()));
+        return false;
+    }
+    recent_.UpdateFile(path);
+    return true;
+}
+
+void TGradebookForm::OpenPath(const QString& path) {
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (grid_->OpenFile(fullPath) != TOpenResult::orReadError) recent_.UpdateFile(fullPath);
+}
+
+// The wizard for new gradebooks comes with its own part of the editor; until then New starts
+// an empty "Untitled" gradebook, as it does when "Never Show Wizard" is set.
+void TGradebookForm::NewCommand() {
+    if (OfferToSave()) grid_->NewGradebook();
+}
+
+void TGradebookForm::OpenCommand() {
+    if (!OfferToSave()) return;
+    TFileDialogRequest request;
+    request.Title = tr("Open");
+    request.Filter = QStringLiteral("Gradebook Files|*.gbd|All Files (*.*)|*.*");
+    request.InitialFolder = DataFolder();
+    request.MustExist = true;
+    const TFileDialogResult chosen = FileDialogs().GetOpenFileName(request);
+    if (chosen.Accepted() && QFileInfo(chosen.FileName).isFile()) OpenPath(chosen.FileName);
+}
+
+void TGradebookForm::ReopenCommand(int index) {
+    if (!OfferToSave()) return;
+    if (index >= recent_.Files().size()) return;
+    const QString path = recent_.Files()[index];
+    if (QFileInfo(path).isFile()) OpenPath(path);
+}
+
+void TGradebookForm::PasswordCommand() {
+    TGradebookData& book = grid_->Gradebook();
+    if (!book.Password.empty()) {
+        if (!changePasswordDlg_->AskChangePassword(book.Password)) return;
+        book.Password = changePasswordDlg_->EnteredPassword();
+    } else {
+        if (!newPasswordDlg_->AskNewPassword()) return;
+        book.Password = newPasswordDlg_->EnteredPassword();
+    }
+    grid_->SetModified(true);
+}
+
+}  // namespace tq
