@@ -200,6 +200,10 @@ int RunCli(const std::vector<std::string>& all, std::ostream& out, std::ostream&
     } catch (const std::bad_alloc&) {
         err << "Out of memory\n";
         return kExitFileError;
+    } catch (const std::exception& e) {
+        // Anything else the file system or the settings layer throws.
+        err << "tallyquill: " << e.what() << '\n';
+        return kExitFileError;
     }
     if (!out.flush()) {
         err << "tallyquill: the output could not be written\n";
