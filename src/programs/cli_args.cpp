@@ -21,7 +21,7 @@ struct TOptionSpec {
     std::string_view Commands;  // the subcommands it belongs to, or kGlobal
 };
 
-constexpr std::array<TOptionSpec, 17> kOptions = {{
+constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--show-letters", false, kGlobal},
     {"--no-show-letters", false, kGlobal},
     {"--omit-zeros", false, kGlobal},
@@ -38,7 +38,7 @@ constexpr std::array<TOptionSpec, 17> kOptions = {{
     {"--grades", true, "generate"},
     {"--categories", true, "generate"},
     {"--seed", true, "generate"},
-}};
+});
 
 constexpr std::array<std::string_view, 5> kCommands = {"show", "entries", "check", "letter",
                                                        "generate"};
