@@ -63,6 +63,30 @@ class TLoadedDefaults {
     double weight_;
 };
 
+// One side of an edit: the student of the row or the grade of the column at `index`. The index
+// just past the list is the blank row or column, where typing a name adds the item (`add`);
+// typing in the item's name cell renames it. True when the gradebook changed.
+template <class List, class AddItem>
+bool EditName(List& list, int index, bool inNameCell, const std::string& text, AddItem add) {
+    if (index < 0) {
+        return false;
+    }
+    bool changed = false;
+    if (index >= list.Count()) {
+        if (text.empty() || !inNameCell) {
+            return false;
+        }
+        add();
+        changed = true;
+    }
+    auto& item = list[index];
+    if (inNameCell && item.Name != text) {
+        item.Name = text;
+        changed = true;
+    }
+    return changed;
+}
+
 bool IsMoveOnKey(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         return true;
@@ -362,71 +386,33 @@ QString TGradeGrid::GetEditText(int col, int row) { return CellText(col, row); }
 // the blank row or column makes a new student or grade.
 void TGradeGrid::SetEditText(int col, int row, const QString& text) {
     const std::string value = text.toStdString();
-    bool changed = EditStudentSide(col, row, value);
-    changed = EditGradeSide(col, row, value) || changed;
+    bool changed = EditName(book_->Students, RawStudentIndex(row), col == NamesColumn(), value,
+                            [this] { AddStudentFromBlankRow(); });
+    changed = EditName(book_->Grades, RawGradeIndex(col), row == GradeNameRow(), value,
+                       [this] { AddGradeFromBlankColumn(); }) ||
+              changed;
     changed = EditEntry(col, row, value) || changed;
-    if (changed && showAverages_) {
+    if (!changed) {
+        return;
+    }
+    SetModified(true);
+    if (showAverages_) {
         RecomputeAfterEdit(col, row);
     }
 }
 
-// The student of the row, made from the blank row when a name is typed there; its name follows
-// the names column. True when the gradebook changed.
-bool TGradeGrid::EditStudentSide(int col, int row, const std::string& text) {
-    const int j = RawStudentIndex(row);
-    if (j < 0) {
-        return false;
-    }
-    const bool inNames = col == NamesColumn();
-    bool changed = false;
-    if (j >= book_->Students.Count()) {
-        if (text.empty() || !inNames) {
-            return false;
-        }
-        auto student = std::make_unique<TStudent>();
-        student->PadEntries(book_->Grades.Count());
-        book_->Students.Add(std::move(student));
-        RefreshLayout();
-        changed = true;
-    }
-    TStudent& student = book_->Students[j];
-    if (inNames && student.Name != text) {
-        student.Name = text;
-        changed = true;
-    }
-    if (changed) {
-        SetModified(true);
-    }
-    return changed;
+void TGradeGrid::AddStudentFromBlankRow() {
+    auto student = std::make_unique<TStudent>();
+    student->PadEntries(book_->Grades.Count());
+    book_->Students.Add(std::move(student));
+    RefreshLayout();
 }
 
-// The grade of the column, made from the blank column when a name is typed there; its name
-// follows the grade-name row. True when the gradebook changed.
-bool TGradeGrid::EditGradeSide(int col, int row, const std::string& text) {
-    const int i = RawGradeIndex(col);
-    if (i < 0) {
-        return false;
-    }
-    const bool inGradeNames = row == GradeNameRow();
-    bool changed = false;
-    if (i >= book_->Grades.Count()) {
-        if (text.empty() || !inGradeNames) {
-            return false;
-        }
-        book_->Grades.Add(std::make_unique<TGrade>());
-        book_->PadAllEntries();
-        RefreshLayout();
-        changed = true;
-    }
-    TGrade& grade = book_->Grades[i];
-    if (inGradeNames && grade.Name != text) {
-        grade.Name = text;
-        changed = true;
-    }
-    if (changed) {
-        SetModified(true);
-    }
-    return changed;
+// The new grade has the default points and weight and today's date.
+void TGradeGrid::AddGradeFromBlankColumn() {
+    book_->Grades.Add(std::make_unique<TGrade>());
+    book_->PadAllEntries();
+    RefreshLayout();
 }
 
 // An inner cell's text becomes the student's entry, exactly as typed. True when it changed.
@@ -440,7 +426,6 @@ bool TGradeGrid::EditEntry(int col, int row, const std::string& text) {
         return false;
     }
     book_->Students[j].SetEntry(i, text);
-    SetModified(true);
     return true;
 }
 

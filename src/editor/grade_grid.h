@@ -182,8 +182,8 @@ class TGradeGrid : public TDrawGrid {
     void AutoSizeColumn(int col);
     void WidenColumnFor(int col, int row);
 
-    bool EditStudentSide(int col, int row, const std::string& text);
-    bool EditGradeSide(int col, int row, const std::string& text);
+    void AddStudentFromBlankRow();
+    void AddGradeFromBlankColumn();
     bool EditEntry(int col, int row, const std::string& text);
     void RecomputeAfterEdit(int col, int row);
 
