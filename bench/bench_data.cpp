@@ -121,7 +121,8 @@ void BM_SaveToStream(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveToStream)->Unit(benchmark::kMillisecond);
 
-#if defined(__GLIBC__)
+// The sanitizers replace the allocator, and glibc's counts with it.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // Heap bytes in use, allocator overhead included; large blocks live in their own mappings.
 double HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
