@@ -1,0 +1,470 @@
+#include "chart_form.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <array>
+
+#include "file_dialogs.h"
+#include "gbglobals.h"
+#include "gradebook.h"
+#include "help.h"
+#include "my_graph.h"
+#include "paths.h"
+#include "prompter.h"
+
+namespace tq {
+
+namespace {
+
+const QString kLineType = QStringLiteral("Line");
+const QString k2DBarType = QStringLiteral("2D bar");
+const QString kNotYet = QStringLiteral(" (not available yet: comes with printing and reports)");
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// The real input box over `parent`.
+TChartForm::TInputQuery InputBoxOver(QWidget* parent) {
+    return [parent](const QString& caption, const QString& prompt,
+                    const QString& text) -> std::optional<QString> {
+        bool accepted = false;
+        const QString answer =
+            QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, text, &accepted);
+        if (!accepted) return std::nullopt;
+        return answer;
+    };
+}
+
+// Reads a curve amount: a number, or nothing at all for no curve.
+std::optional<double> ReadCurveAmount(const QString& text) {
+    const std::string typed = text.trimmed().toStdString();
+    if (typed.empty()) return 0.0;
+    double amount = 0;
+    if (!TryParseReal(typed, amount)) return std::nullopt;
+    return amount;
+}
+
+template <class List>
+std::vector<TLabelledName> LabelledNames(const List& list) {
+    std::vector<TLabelledName> names;
+    for (const auto& item : list) names.push_back({item->Initials, item->Name});
+    return names;
+}
+
+}  // namespace
+
+QString ChartPicturePath() {
+    const QString folder = PrivateTempFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("graphtmp.svg"));
+}
+
+TChartForm::TChartForm(QWidget* parent) : QDialog(parent), InputQuery(InputBoxOver(this)) {
+    setObjectName(QStringLiteral("ChartForm"));
+    setWindowTitle(QStringLiteral("Chart & Statistics"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    SetHelpContext(this, kChartsHelpContext);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BuildToolBar());
+    layout->addWidget(BuildTopPanel());
+    graph_ = new TMyGraph(this);
+    graph_->setObjectName(QStringLiteral("Graph1"));
+    graph_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(graph_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { ShowPopup(graph_, position); });
+    layout->addWidget(graph_, 1);
+    BuildPopupMenu();
+    resize(800, 600);
+}
+
+TChartForm::~TChartForm() = default;
+
+QAction* TChartForm::AddModeButton(const QString& name, const QString& text) {
+    auto* button = new QAction(text, this);
+    button->setObjectName(name);
+    button->setCheckable(true);
+    return button;
+}
+
+QToolBar* TChartForm::BuildToolBar() {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto command = [this, bar](const QString& name, const QString& text,
+                                     const std::function<void()>& run) {
+        QAction* action = bar->addAction(text);
+        action->setObjectName(name);
+        if (run) connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+    QAction* print = command(QStringLiteral("PrintButton"), QStringLiteral("Print"), nullptr);
+    print->setEnabled(false);
+    print->setToolTip(QStringLiteral("Print") + kNotYet);
+    command(QStringLiteral("SavePictureButton"), QStringLiteral("Save Picture…"),
+            [this] { SavePicture(); });
+    command(QStringLiteral("CloseButton"), QStringLiteral("Close"), [this] { reject(); });
+    bar->addSeparator();
+
+    initsButton_ = AddModeButton(QStringLiteral("InitsButton"), QStringLiteral("Initials"));
+    histoButton_ = AddModeButton(QStringLiteral("HistoButton"), QStringLiteral("Histogram"));
+    singleButton_ = AddModeButton(QStringLiteral("SingleButton"), QStringLiteral("Single Letter"));
+    letterButton_ = AddModeButton(QStringLiteral("LetterButton"), QStringLiteral("Letter Stats"));
+    bar->addActions({initsButton_, histoButton_, singleButton_, letterButton_});
+    connect(initsButton_, &QAction::toggled, this, [this] {
+        FillGraph();
+        ApplyTitlesAndStyle();
+    });
+    connect(histoButton_, &QAction::toggled, this, &TChartForm::OnHistogramToggled);
+    connect(singleButton_, &QAction::toggled, this, &TChartForm::OnHistogramShapeToggled);
+    connect(letterButton_, &QAction::toggled, this, &TChartForm::OnHistogramShapeToggled);
+    bar->addSeparator();
+    command(QStringLiteral("HelpButton"), QStringLiteral("Help"), [this] { ShowHelp(); });
+    return bar;
+}
+
+QWidget* TChartForm::BuildTopPanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(panel, &QWidget::customContextMenuRequested, this,
+            [this, panel](const QPoint& position) { ShowPopup(panel, position); });
+    auto* row = new QHBoxLayout(panel);
+
+    auto* typeBox = new QGroupBox(QStringLiteral("Data Type"), panel);
+    typeBox->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* typeRow = new QHBoxLayout(typeBox);
+    dataType_ = new QButtonGroup(typeBox);
+    for (const auto& [id, text] : {std::pair{cdGrade, QStringLiteral("Grade")},
+                                   std::pair{cdStudent, QStringLiteral("Student")}}) {
+        auto* button = new QRadioButton(text, typeBox);
+        button->setObjectName(text + QStringLiteral("Radio"));
+        dataType_->addButton(button, id);
+        typeRow->addWidget(button);
+    }
+    dataType_->button(cdGrade)->setChecked(true);
+    connect(dataType_, &QButtonGroup::idClicked, this, [this] { ApplyDataType(); });
+    row->addWidget(typeBox);
+
+    auto* dataBox = new QGroupBox(QStringLiteral("Data"), panel);
+    auto* dataRow = new QHBoxLayout(dataBox);
+    for (QComboBox** box : {&gradeCombo_, &studentCombo_}) {
+        *box = new QComboBox(dataBox);
+        (*box)->setMinimumContentsLength(24);
+        (*box)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        connect(*box, &QComboBox::activated, this, [this] { RedoData(); });
+        dataRow->addWidget(*box);
+    }
+    gradeCombo_->setObjectName(QStringLiteral("GradeCombo"));
+    studentCombo_->setObjectName(QStringLiteral("StudentCombo"));
+    studentCombo_->hide();
+    row->addWidget(dataBox);
+
+    auto* typeOfChart = new QGroupBox(QStringLiteral("Chart Type"), panel);
+    auto* chartRow = new QHBoxLayout(typeOfChart);
+    chartType_ = new QComboBox(typeOfChart);
+    chartType_->setObjectName(QStringLiteral("ComboBox2"));
+    chartType_->addItems({k2DBarType, QStringLiteral("3D bar"), kLineType, QStringLiteral("Area")});
+    chartType_->setCurrentText(kLineType);
+    connect(chartType_, &QComboBox::currentIndexChanged, this, [this] { ApplyTitlesAndStyle(); });
+    chartRow->addWidget(chartType_);
+    row->addWidget(typeOfChart);
+
+    horizontal_ = new QCheckBox(QStringLiteral("Horizontal"), panel);
+    horizontal_->setObjectName(QStringLiteral("CheckBox1"));
+    horizontal_->hide();
+    connect(horizontal_, &QCheckBox::toggled, this, [this] { ApplyTitlesAndStyle(); });
+    row->addWidget(horizontal_);
+    row->addStretch(1);
+    return panel;
+}
+
+QAction* TChartForm::AddCommand(QMenu* menu, const QString& name, const QString& text,
+                                const std::function<void()>& run) {
+    QAction* item = menu->addAction(text);
+    item->setObjectName(name);
+    if (run) connect(item, &QAction::triggered, this, run);
+    return item;
+}
+
+// A menu item standing for a toolbar check button: it carries the button's state when the menu
+// opens and toggles the button.
+QAction* TChartForm::AddModeItem(const QString& name, const QString& text, QAction* button) {
+    QAction* item = AddCommand(popup_, name, text, [button] { button->toggle(); });
+    item->setCheckable(true);
+    return item;
+}
+
+void TChartForm::BuildPopupMenu() {
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* print = AddCommand(popup_, QStringLiteral("PrintItem"), QStringLiteral("&Print"), {});
+    print->setEnabled(false);
+    print->setToolTip(QStringLiteral("Print") + kNotYet);
+    popup_->setToolTipsVisible(true);
+    AddCommand(popup_, QStringLiteral("SavePictureItem"), QStringLiteral("Save Picture…"),
+               [this] { SavePicture(); });
+    AddCommand(popup_, QStringLiteral("CloseItem"), QStringLiteral("&Close"), [this] { reject(); });
+    AddCommand(popup_, QStringLiteral("HelpItem"), QStringLiteral("&Help"), [this] { ShowHelp(); });
+    popup_->addSeparator();
+    AddModeItem(QStringLiteral("InitialsItem"), QStringLiteral("Initials/Letter Names"),
+                initsButton_);
+    AddModeItem(QStringLiteral("HistogramItem"), QStringLiteral("Histogram"), histoButton_);
+    AddModeItem(QStringLiteral("SingleLetterItem"), QStringLiteral("Single Letter"), singleButton_);
+    AddModeItem(QStringLiteral("LetterStatsItem"), QStringLiteral("Letter Stats"), letterButton_);
+    popup_->addSeparator();
+    changeCurveItem_ = AddCommand(popup_, QStringLiteral("ChangeCurveItem"),
+                                  QStringLiteral("&Change Curve"), [this] { ChangeCurve(); });
+}
+
+QMenu* TChartForm::PreparedPopupMenu() {
+    const std::array<std::pair<const char*, QAction*>, 4> modes = {
+        std::pair{"InitialsItem", initsButton_}, std::pair{"HistogramItem", histoButton_},
+        std::pair{"SingleLetterItem", singleButton_}, std::pair{"LetterStatsItem", letterButton_}};
+    for (const auto& [item, button] : modes)
+        popup_->findChild<QAction*>(QLatin1String(item))->setChecked(button->isChecked());
+    changeCurveItem_->setVisible(DataType() == cdGrade && GradeItem() >= 1);
+    return popup_;
+}
+
+void TChartForm::ShowPopup(QWidget* source, const QPoint& position) {
+    PreparedPopupMenu()->popup(source->mapToGlobal(position));
+}
+
+// ---- Opening
+
+void TChartForm::Load(TGradebookData& book, int gradeIndex, int studentIndex) {
+    book_ = &book;
+    AssignInitials(book.Students);
+    AssignInitials(book.Grades);
+    gradeNames_ = LabelledNames(book.Grades);
+    studentNames_ = LabelledNames(book.Students);
+    FillDataBoxes();
+    dataType_->button(cdGrade)->setChecked(true);
+    ApplyDataType();
+    if (gradeIndex >= -1 && gradeIndex + 1 < gradeCombo_->count()) {
+        gradeCombo_->setCurrentIndex(gradeIndex + 1);
+        RedoData();
+    }
+    if (studentIndex >= -1 && studentIndex + 1 < studentCombo_->count())
+        studentCombo_->setCurrentIndex(studentIndex + 1);
+}
+
+void TChartForm::ShowCharts(TGradebookData& book, int gradeIndex, int studentIndex) {
+    Load(book, gradeIndex, studentIndex);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+// The window works on the gradebook only while it is open; the editor may replace it later.
+void TChartForm::done(int result) {
+    book_ = nullptr;
+    QDialog::done(result);
+}
+
+void TChartForm::FillDataBoxes() {
+    studentCombo_->clear();
+    if (book_->Students.Count() > 0) {
+        studentCombo_->addItem(QStringLiteral("Student Averages"));
+        for (const auto& student : book_->Students) studentCombo_->addItem(FromUtf8(student->Name));
+    }
+    gradeCombo_->clear();
+    if (book_->Grades.Count() > 0) {
+        gradeCombo_->addItem(QStringLiteral("Class Averages"));
+        for (const auto& grade : book_->Grades) gradeCombo_->addItem(FromUtf8(grade->Name));
+        gradeCombo_->setCurrentIndex(0);
+    }
+}
+
+// ---- Building the chart
+
+void TChartForm::ApplyDataType() {
+    const bool grades = DataType() == cdGrade;
+    gradeCombo_->setVisible(grades);
+    studentCombo_->setVisible(!grades);
+    RedoData();
+}
+
+// A full rebuild of the current data: series, histogram, statistics, graph and titles.
+void TChartForm::RedoData() {
+    if (!book_) return;
+    const TChartDataType type = DataType();
+    QComboBox* box = type == cdGrade ? gradeCombo_ : studentCombo_;
+    series_.Rebuild(*book_, type, box->currentIndex(),
+                    {HistogramDown(), SingleLetterDown(), LetterStatsDown()});
+    chartTitle_ = box->currentText();
+    // An empty series leaves the reference lines where they were.
+    if (series_.ChartData.Count() > 0) {
+        graph_->Mean = series_.SeriesMean;
+        graph_->StdDev = series_.SeriesStdDev;
+    }
+    FillGraph();
+    ApplyTitlesAndStyle();
+}
+
+// A single entry makes no chart: the graph then shows "No Data".
+void TChartForm::FillGraph() {
+    graph_->ClearItems();
+    const TRealList& shown = series_.DisplayedList();
+    if (shown.Count() > 1) {
+        for (int i = 0; i < shown.Count(); ++i) {
+            const QString label = InitialsDown() ? FromUtf8(FirstCharacters(shown.Text(i), 2))
+                                                 : QString::number(i + 1);
+            graph_->SetItemLabel(i + 1, label);
+            graph_->SetItemValue(i + 1, shown.Value(i));
+        }
+    }
+    graph_->Refresh();
+}
+
+void TChartForm::ApplyTitlesAndStyle() {
+    graph_->Style = GraphStyleOfName(chartType_->currentText());
+    const bool bars = graph_->Style == gs2DBar || graph_->Style == gs3DBar;
+    horizontal_->setVisible(bars);
+    graph_->Horizontal = bars && horizontal_->isChecked();
+    graph_->Title = chartTitle_;
+    graph_->Subtitle = FromUtf8(series_.StatisticsLine());
+    graph_->Refresh();
+}
+
+// ---- Commands
+
+void TChartForm::OnHistogramToggled(bool down) {
+    initsButton_->setText(down ? QStringLiteral("Letters") : QStringLiteral("Initials"));
+    chartType_->setCurrentText(down ? k2DBarType : kLineType);
+    RedoData();
+}
+
+void TChartForm::OnHistogramShapeToggled() {
+    if (HistogramDown()) RedoData();
+}
+
+// Changes the curve of the charted grade in the editor's gradebook, recomputes the gradebook
+// and tells the editor, which marks it modified. Text that is not a number changes nothing.
+void TChartForm::ChangeCurve() {
+    const int i = GradeItem() - 1;
+    if (!book_ || DataType() != cdGrade || !book_->Grades.InRange(i)) return;
+    TGrade& grade = book_->Grades[i];
+    const QString offered = grade.Curve ? FromUtf8(FormatReal(grade.CurveAmount)) : QString();
+    const std::optional<QString> answer =
+        InputQuery(QStringLiteral("Curve for ") + FromUtf8(grade.Name),
+                   QStringLiteral("Enter New Curve Amount"), offered);
+    // The offered text is rounded for display: taking it back would change the curve.
+    if (!answer || *answer == offered) return;
+    const std::optional<double> amount = ReadCurveAmount(*answer);
+    if (!amount) {
+        Prompter().Warning(QStringLiteral("\"%1\" is not a number. Enter the curve amount as a "
+                                          "number, for example 2.5, or nothing for no curve.")
+                               .arg(*answer));
+        return;
+    }
+    grade.CurveAmount = *amount;
+    grade.Curve = *amount != 0;
+    book_->RecalcAll();
+    if (OnBookChanged) OnBookChanged();
+    RedoData();
+}
+
+void TChartForm::SavePicture() {
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("Save Picture");
+    request.Filter = QStringLiteral("PNG Picture (*.png)|*.png|SVG Picture (*.svg)|*.svg");
+    request.DefaultExtension = QStringLiteral("png");
+    request.InitialFolder = FromUtf8(DataSettings().DataFolder);
+    request.FileName = QStringLiteral("Chart.png");
+    request.MustExist = false;
+    const TFileDialogResult chosen = FileDialogs().GetSaveFileName(request);
+    if (!chosen.Accepted()) return;
+    const bool svg =
+        QFileInfo(chosen.FileName).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) ==
+        0;
+    QString error;
+    const bool saved = svg ? graph_->SaveToMetafile(chosen.FileName, &error)
+                           : graph_->SaveToPng(chosen.FileName, &error);
+    if (!saved)
+        Prompter().Error(QStringLiteral("The picture could not be saved to \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(chosen.FileName), error));
+}
+
+bool TChartForm::SaveChartPicture(QString* error) const {
+    const QString path = ChartPicturePath();
+    if (path.isEmpty()) {
+        if (error) *error = QStringLiteral("There is no private folder for the chart picture.");
+        return false;
+    }
+    return graph_->SaveToMetafile(path, error);
+}
+
+void TChartForm::ShowHelp() {
+    if (help_) help_->ShowContext(kChartsHelpContext);
+}
+
+// ---- What the chart reports read
+
+TChartDataType TChartForm::DataType() const {
+    return dataType_->checkedId() == cdStudent ? cdStudent : cdGrade;
+}
+
+int TChartForm::GradeItem() const { return gradeCombo_->currentIndex(); }
+int TChartForm::StudentItem() const { return studentCombo_->currentIndex(); }
+int TChartForm::ChartTypeIndex() const { return chartType_->currentIndex(); }
+bool TChartForm::HorizontalChecked() const { return horizontal_->isChecked(); }
+bool TChartForm::InitialsDown() const { return initsButton_->isChecked(); }
+bool TChartForm::HistogramDown() const { return histoButton_->isChecked(); }
+bool TChartForm::SingleLetterDown() const { return singleButton_->isChecked(); }
+bool TChartForm::LetterStatsDown() const { return letterButton_->isChecked(); }
+
+QString TChartForm::ChartDescriptionStart() const {
+    const bool horizontal = HorizontalChecked();
+    QString start;
+    switch (ChartTypeIndex()) {
+        case 0:
+            start = horizontal ? QStringLiteral("A horizontal 2 dimensional bar chart of")
+                               : QStringLiteral("A 2 dimensional bar chart of");
+            break;
+        case 1:
+            start = horizontal ? QStringLiteral("A horizontal 3 dimensional bar chart of")
+                               : QStringLiteral("A 3 dimensional bar chart of");
+            break;
+        case 2:
+            start = QStringLiteral("An line graph of");
+            break;
+        default:
+            start = QStringLiteral("An area graph of");
+            break;
+    }
+    if (HistogramDown()) start += QStringLiteral(" histogram data derived from");
+    return start;
+}
+
+namespace {
+
+std::string NameByLabel(const std::vector<TLabelledName>& names, std::string_view label) {
+    std::string found;
+    for (const auto& item : names)
+        if (item.Label == label) found = item.Name;
+    return found;
+}
+
+}  // namespace
+
+std::string TChartForm::GradeNameByLabel(std::string_view label) const {
+    return NameByLabel(gradeNames_, label);
+}
+
+std::string TChartForm::StudentNameByLabel(std::string_view label) const {
+    return NameByLabel(studentNames_, label);
+}
+
+}  // namespace tq
