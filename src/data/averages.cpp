@@ -55,9 +55,24 @@ TEntryKind ReadLetter(std::string_view value, const TRealList& letterValues, dou
     return number > kExcusedValue ? ekLetter : ekExcused;
 }
 
+// The common entry: a plain number, possibly with a note after a space, read in one pass.
+bool ReadPlainEntry(std::string_view afterSlash, double& number) {
+    const std::size_t length = ParsePlainNumber(afterSlash, number);
+    return length > 0 && (length == afterSlash.size() || afterSlash[length] == ' ');
+}
+
+std::string_view AfterSlash(std::string_view text) {
+    return !text.empty() && text.front() == '/' ? text.substr(1) : text;
+}
+
 TParsedEntry ParseEntryText(std::string_view text, const TRealList& letterValues) {
     TParsedEntry entry;
     if (text.empty()) return entry;
+    if (ReadPlainEntry(AfterSlash(text), entry.Value)) {
+        entry.Curvable = text.front() != '/';
+        entry.Kind = ekNumber;
+        return entry;
+    }
     const EntryParts parts = SplitEntry(text);
     entry.Curvable = parts.Curvable;
     const std::string_view afterSlash = parts.Curvable ? text : text.substr(1);
@@ -81,15 +96,18 @@ struct CellValue {
 // and no curve rather than an infinite one.
 CellValue EvaluateEntry(std::string_view text, const TGrade& grade, const TRealList& letterValues) {
     CellValue cell;
-    const EntryParts parts = SplitEntry(text);
-    cell.Curvable = parts.Curvable;
     const bool hasPoints = grade.Points > 0;
-    if (!parts.Value.empty()) {
-        if (StartsNumber(parts.Value.front())) {
-            cell.Kind = ReadNumber(parts.Value, cell.Raw);
+    cell.Curvable = text.empty() || text.front() != '/';
+    std::string_view value;
+    if (ReadPlainEntry(AfterSlash(text), cell.Raw)) {
+        cell.Kind = ekNumber;
+        if (hasPoints) cell.Percent = cell.Raw * 100 / grade.Points;
+    } else if (!(value = SplitEntry(text).Value).empty()) {
+        if (StartsNumber(value.front())) {
+            cell.Kind = ReadNumber(value, cell.Raw);
             if (cell.Kind == ekNumber && hasPoints) cell.Percent = cell.Raw * 100 / grade.Points;
         } else {
-            cell.Kind = ReadLetter(parts.Value, letterValues, cell.Percent);
+            cell.Kind = ReadLetter(value, letterValues, cell.Percent);
         }
     }
     if (grade.Curve && cell.Curvable && hasPoints)

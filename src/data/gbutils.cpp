@@ -245,11 +245,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Exact powers of ten a double holds.
-constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 }  // namespace
 
 bool TryParseReal(std::string_view text, double& value) {
@@ -260,26 +255,26 @@ bool TryParseReal(std::string_view text, double& value) {
     bool negative = false;
     if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
     const std::size_t mantissaStart = p;
-    // Fast path: up to 15 digits with an optional point converts exactly by one division.
-    std::uint64_t mantissa = 0;
+    const std::size_t plain = ParsePlainNumber(text.substr(p), value);
+    if (plain > 0 && p + plain == text.size()) {
+        if (negative) value = -value;
+        return true;
+    }
+    value = 0;
     int digitCount = 0;
-    int fractionDigits = 0;
     while (p < text.size() && IsDigit(text[p])) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(text[p++] - '0');
+        ++p;
         ++digitCount;
     }
     if (p < text.size() && text[p] == '.') {
         ++p;
         while (p < text.size() && IsDigit(text[p])) {
-            mantissa = mantissa * 10 + static_cast<unsigned>(text[p++] - '0');
+            ++p;
             ++digitCount;
-            ++fractionDigits;
         }
     }
     if (p == mantissaStart) return false;  // nothing after the sign, or no number at all
-    bool hasExponent = false;
     if (p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
-        hasExponent = true;
         ++p;
         if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
         const std::size_t expDigits = p;
@@ -288,11 +283,6 @@ bool TryParseReal(std::string_view text, double& value) {
     }
     if (p != text.size()) return false;
     if (digitCount == 0) return true;  // a lone decimal point reads as 0
-    if (!hasExponent && digitCount <= 15) {
-        value = static_cast<double>(mantissa) / kPow10[static_cast<std::size_t>(fractionDigits)];
-        if (negative) value = -value;
-        return true;
-    }
     // from_chars takes no leading plus sign.
     std::size_t start = numberStart + (text[numberStart] == '+' ? 1 : 0);
     const auto [end, ec] = std::from_chars(text.data() + start, text.data() + text.size(), value);

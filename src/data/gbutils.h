@@ -89,6 +89,36 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
 std::string FormatReal(double value);
 // Locale-independent; 0 for text that is not a number.
 double ParseReal(std::string_view text);
+
+// Reads a plain "digits[.digits]" number of at most 15 digits at the start of `text`, giving
+// exactly what TryParseReal gives for it; returns how many characters it took, or 0 when the
+// text does not start that way. Entries are mostly such numbers, so this is the hot path.
+inline std::size_t ParsePlainNumber(std::string_view text, double& value) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    bool point = false;
+    std::size_t p = 0;
+    for (; p < text.size(); ++p) {
+        const char c = text[p];
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            fractionDigits += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > 15) return 0;
+    // An integer of up to 15 digits and a power of ten up to 1e15 are exact, so one division
+    // rounds correctly.
+    value = static_cast<double>(mantissa) / kPow10[fractionDigits];
+    return p;
+}
 // The same acceptance rule, reporting validity.
 bool TryParseReal(std::string_view text, double& value);
 
