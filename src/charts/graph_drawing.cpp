@@ -271,14 +271,14 @@ void GraphPainter::DrawVerticalCategories() {
 // left out.
 void GraphPainter::DrawHorizontalCategories() {
     const int height = TextHeight(trLabels);
-    int labelsTop = INT_MAX;
+    int labelsBottom = INT_MIN;
     for (int i = slots_ - 1; i >= 1; --i) {
         const int y = SlotY(i);
         const QString label = graph_.Items.Label(slots_ - i - 1);
         const int labelTop = y - spacingY_ / 2 - height / 2;
-        if (!label.isEmpty() && labelTop >= labelsTop) {
+        if (!label.isEmpty() && labelTop >= labelsBottom) {
             TextOut(trLabels, left_ - halfTick_ - TextWidth(trLabels, label), labelTop, label);
-            labelsTop = labelTop + height;
+            labelsBottom = labelTop + height;
         }
         if (i > 1) DrawTickAcrossLeft(y);
     }
