@@ -129,11 +129,18 @@ void TGradebookForm::ConnectGrid() {
     grid_->OnAskPassword = [this](const TGradebookData& book) {
         return passwordDlg_->AskPassword(book.Password);
     };
-    grid_->OnEnterNamesModeChanged = [this](TGradeGrid&) { UpdateNamesCommands(); };
+    // A new book or mode gives the current cell another hint without selecting another cell.
+    grid_->OnEnterNamesModeChanged = [this](TGradeGrid&) {
+        UpdateNamesCommands();
+        ShowCurrentCellHint();
+    };
     grid_->OnShowAveragesChanged = [this](TGradeGrid& grid) {
         Action(QStringLiteral("ShowAveragesAction"))->setChecked(grid.ShowAverages());
     };
-    grid_->OnFileChanged = [this](TGradeGrid&) { UpdateCaption(); };
+    grid_->OnFileChanged = [this](TGradeGrid&) {
+        UpdateCaption();
+        ShowCurrentCellHint();
+    };
     grid_->OnDirtyChanged = [this](TGradeGrid& grid) {
         modifiedPanel_->setText(grid.Modified() ? kModifiedText : QString());
     };
@@ -145,6 +152,10 @@ void TGradebookForm::ConnectGrid() {
 void TGradebookForm::ShowCellHint(const QString& hint) {
     cellHint_ = hint;
     hintPanel_->setText(hint);
+}
+
+void TGradebookForm::ShowCurrentCellHint() {
+    ShowCellHint(grid_->CellHint(grid_->Col(), grid_->Row()));
 }
 
 void TGradebookForm::UpdateCaption() {

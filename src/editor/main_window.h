@@ -91,6 +91,7 @@ class TGradebookForm : public QMainWindow {
     void CreateGrid();
     void ConnectGrid();
     void ShowCellHint(const QString& hint);
+    void ShowCurrentCellHint();
     void UpdateStatusMetrics();
     void UpdateCaption();
     void UpdateNamesCommands();

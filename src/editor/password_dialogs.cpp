@@ -64,7 +64,6 @@ TPasswordDialogBase::TPasswordDialogBase(const QString& caption, QWidget* parent
     layout->addLayout(fields_);
     layout->addSpacing(6);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QLineEdit* TPasswordDialogBase::AddField(const QString& label, const QString& objectName) {
