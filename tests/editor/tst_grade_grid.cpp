@@ -17,6 +17,7 @@
 #include "grade_grid.h"
 #include "password.h"
 #include "prompter.h"
+#include "settings_store.h"
 
 using namespace tq;
 
@@ -175,6 +176,7 @@ class TestGradeGrid : public QObject {
     void refusedPasswordLeavesTheTable();
     void saveFailureLeavesTheTableAndFile();
     void saveMakesLetterTablesTheDefaults();
+    void letterScalesRoundTripThroughTheSettings();
 
   private:
     void ShowWithBook(int students, int grades, bool enterNames, bool averages);
@@ -868,6 +870,24 @@ void TestGradeGrid::saveMakesLetterTablesTheDefaults() {
     QCOMPARE(notes.fired, (QStringList{"dirty", "file"}));
     QCOMPARE(DataSettings().DefaultLetterScale.Count(), 1);
     QVERIFY(QFile::exists(path));
+}
+
+// The gradebook's own tables are written, and read back as the default tables.
+void TestGradeGrid::letterScalesRoundTripThroughTheSettings() {
+    ShowWithBook(1, 1, false, false);
+    TGradebookData& book = grid_->Gradebook();
+    book.LetterValues.Add("P", 75);
+    DataSettings().DefaultLetterScale.Add("Z", 1);
+    TSettingsStore store(folder_->filePath("settings.ini"));
+    grid_->SaveLetterScales(store);
+    ResetDataSettings();
+    grid_->LoadLetterScales(store);
+    QCOMPARE(DataSettings().DefaultLetterValues, book.LetterValues);
+    QCOMPARE(DataSettings().DefaultLetterScale, book.LetterScale);
+
+    store.WriteRootBinary("Letters", QByteArray("\x05\x00\x00", 3));
+    QVERIFY_THROWS_EXCEPTION(TGradebookError, grid_->LoadLetterScales(store));
+    QCOMPARE(DataSettings().DefaultLetterScale, book.LetterScale);
 }
 
 QTEST_MAIN(TestGradeGrid)
