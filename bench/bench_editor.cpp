@@ -12,8 +12,8 @@
 #include <QPainter>
 
 #include "book_generator.h"
-#include "gradebook.h"
 #include "grade_grid.h"
+#include "gradebook.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ void BM_TypedCharacter(benchmark::State& state) {
         typed = !typed;
         QApplication::processEvents();
     }
-    state.counters["cells"] = benchmark::Counter(
-        static_cast<double>(shown.grid.cellsDrawn) / static_cast<double>(state.iterations()));
+    state.counters["cells"] = benchmark::Counter(static_cast<double>(shown.grid.cellsDrawn) /
+                                                 static_cast<double>(state.iterations()));
 }
 
 // The whole viewport rendered through its paint event, editor included.
@@ -88,8 +88,8 @@ void BM_FullRepaint(benchmark::State& state) {
     for (auto _ : state) {
         shown.grid.viewport()->render(&image);
     }
-    state.counters["cells"] = benchmark::Counter(
-        static_cast<double>(shown.grid.cellsDrawn) / static_cast<double>(state.iterations()));
+    state.counters["cells"] = benchmark::Counter(static_cast<double>(shown.grid.cellsDrawn) /
+                                                 static_cast<double>(state.iterations()));
 }
 
 BENCHMARK(BM_TypedCharacter)->Args({30, 12})->Args({2000, 500})->Unit(benchmark::kMicrosecond);

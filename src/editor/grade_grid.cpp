@@ -1,10 +1,11 @@
 #include "grade_grid.h"
 
+#include <qdrawutil.h>
+
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
-#include <qdrawutil.h>
 #include <string>
 #include <unordered_map>
 
@@ -247,8 +248,8 @@ void TGradeGrid::KeepCurrentSelectable() {
 }
 
 bool TGradeGrid::CanSelectCell(int col, int row) const {
-    const bool fixedOrOutside = col < FixedCols() || row < FixedRows() || col >= ColCount() ||
-                                row >= RowCount();
+    const bool fixedOrOutside =
+        col < FixedCols() || row < FixedRows() || col >= ColCount() || row >= RowCount();
     if (fixedOrOutside || (col == 0 && row == 0) || (showAverages_ && col == 1 && row == 1)) {
         return false;
     }
@@ -316,8 +317,9 @@ QString TGradeGrid::CellHint(int col, int row) const {
                    : QStringLiteral("Edit the student name, if desired or select another cell");
     }
     if (enterNames_ && row == GradeNameRow()) {
-        return col == ColCount() - 1 ? QStringLiteral("Enter a new grade name, then press tab or enter")
-                                     : QStringLiteral("Edit the grade name, if desired");
+        return col == ColCount() - 1
+                   ? QStringLiteral("Enter a new grade name, then press tab or enter")
+                   : QStringLiteral("Edit the grade name, if desired");
     }
     const TStudent* student = StudentAtRow(row);
     const TGrade* grade = GradeAtColumn(col);
@@ -358,9 +360,7 @@ void TGradeGrid::WidenColumnFor(int col, int row) {
     }
 }
 
-void TGradeGrid::ApplyRowHeight() {
-    SetDefaultRowHeight(fontMetrics().height() + kTextPadding);
-}
+void TGradeGrid::ApplyRowHeight() { SetDefaultRowHeight(fontMetrics().height() + kTextPadding); }
 
 void TGradeGrid::RecalcAndRefresh() {
     book_->RecalcAll();

@@ -31,9 +31,9 @@ class TTextWidths;
 
 // How OpenFile ended.
 enum class TOpenResult {
-    orOpened,          // the file is the current gradebook now
-    orPasswordRefused, // the password was not accepted; nothing changed
-    orReadError,       // the file could not be read; the error box showed why; nothing changed
+    orOpened,           // the file is the current gradebook now
+    orPasswordRefused,  // the password was not accepted; nothing changed
+    orReadError,        // the file could not be read; the error box showed why; nothing changed
 };
 
 class TGradeGrid : public TDrawGrid {

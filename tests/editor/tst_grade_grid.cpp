@@ -13,8 +13,8 @@
 
 #include "fileio.h"
 #include "gbglobals.h"
-#include "gradebook.h"
 #include "grade_grid.h"
+#include "gradebook.h"
 #include "password.h"
 #include "prompter.h"
 #include "settings_store.h"
@@ -88,8 +88,7 @@ QStringList ExpectedAverages(const TGradeGrid& grid, int col, int row) {
 }
 
 QStringList ShownAverages(const TGradeGrid& grid, int col, int row) {
-    return {grid.CellText(0, row), grid.CellText(0, 1), grid.CellText(col, 0),
-            grid.CellText(1, 0)};
+    return {grid.CellText(0, row), grid.CellText(0, 1), grid.CellText(col, 0), grid.CellText(1, 0)};
 }
 
 QImage RenderViewport(TGradeGrid& grid) {
@@ -316,8 +315,7 @@ void TestGradeGrid::selectionRuleRefusesLabelsAndBlankCells() {
     const int startCol = averages ? 2 : 1;
     const int startRow = startCol;
     QVERIFY(grid_->SetCurrentCell(startCol, startRow) || grid_->Col() == startCol);
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {},
-                      grid_->CellRect(col, row).center());
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, grid_->CellRect(col, row).center());
     const bool moved = grid_->Col() == col && grid_->Row() == row;
     QCOMPARE(moved, selectable);
 }
@@ -332,10 +330,10 @@ void TestGradeGrid::cellHints_data() {
     QTest::newRow("move names, entry") << false << 2 << 1 << entryHint;
     QTest::newRow("move names, name") << false << 0 << 1 << QString();
     QTest::newRow("enter names, entry") << true << 2 << 1 << entryHint;
-    QTest::newRow("new student")
-        << true << 0 << 3 << "Enter a new student name, then press tab or enter";
-    QTest::newRow("student name")
-        << true << 0 << 1 << "Edit the student name, if desired or select another cell";
+    QTest::newRow("new student") << true << 0 << 3
+                                 << "Enter a new student name, then press tab or enter";
+    QTest::newRow("student name") << true << 0 << 1
+                                  << "Edit the student name, if desired or select another cell";
     QTest::newRow("new grade") << true << 3 << 0
                                << "Enter a new grade name, then press tab or enter";
     QTest::newRow("grade name") << true << 1 << 0 << "Edit the grade name, if desired";
@@ -463,20 +461,20 @@ void TestGradeGrid::enterAndTabMoves_data() {
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
     // 2 students, 2 grades; Enter Names mode without averages: blank column 3 and row 3.
-    QTest::newRow("grade names go right") << true << int(Qt::Key_Return) << 0 << QPoint(1, 0)
-                                          << QPoint(2, 0);
-    QTest::newRow("into the blank column") << true << int(Qt::Key_Tab) << 0 << QPoint(2, 0)
-                                           << QPoint(3, 0);
-    QTest::newRow("student names go down") << true << int(Qt::Key_Enter) << 0 << QPoint(0, 1)
-                                           << QPoint(0, 2);
-    QTest::newRow("into the blank row") << true << int(Qt::Key_Return) << 0 << QPoint(0, 2)
-                                        << QPoint(0, 3);
-    QTest::newRow("entries go down") << true << int(Qt::Key_Tab) << 0 << QPoint(1, 1)
-                                     << QPoint(1, 2);
-    QTest::newRow("not into the blank row") << true << int(Qt::Key_Return) << 0 << QPoint(2, 2)
-                                            << QPoint(2, 2);
-    QTest::newRow("last row in move names") << false << int(Qt::Key_Return) << 0
-                                            << QPoint(1, 2) << QPoint(1, 2);
+    QTest::newRow("grade names go right")
+        << true << int(Qt::Key_Return) << 0 << QPoint(1, 0) << QPoint(2, 0);
+    QTest::newRow("into the blank column")
+        << true << int(Qt::Key_Tab) << 0 << QPoint(2, 0) << QPoint(3, 0);
+    QTest::newRow("student names go down")
+        << true << int(Qt::Key_Enter) << 0 << QPoint(0, 1) << QPoint(0, 2);
+    QTest::newRow("into the blank row")
+        << true << int(Qt::Key_Return) << 0 << QPoint(0, 2) << QPoint(0, 3);
+    QTest::newRow("entries go down")
+        << true << int(Qt::Key_Tab) << 0 << QPoint(1, 1) << QPoint(1, 2);
+    QTest::newRow("not into the blank row")
+        << true << int(Qt::Key_Return) << 0 << QPoint(2, 2) << QPoint(2, 2);
+    QTest::newRow("last row in move names")
+        << false << int(Qt::Key_Return) << 0 << QPoint(1, 2) << QPoint(1, 2);
     QTest::newRow("last row tab goes on along the row")
         << false << int(Qt::Key_Tab) << 0 << QPoint(1, 2) << QPoint(2, 2);
     QTest::newRow("ctrl+tab goes along the row")
@@ -774,7 +772,10 @@ void TestGradeGrid::openErrorLeavesTheTable() {
     const QString path = folder_->filePath("old.gbd");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x00\x03" "1.0 and then some bytes", 25));
+    file.write(
+        QByteArray("\x00\x03"
+                   "1.0 and then some bytes",
+                   25));
     file.close();
 
     Notifications notes(*grid_);
@@ -842,8 +843,8 @@ void TestGradeGrid::saveFailureLeavesTheTableAndFile() {
     Notifications notes(*grid_);
     SetWriteFaultHook([](std::size_t) { return false; });
     const QString backup = folder_->filePath("class.Backup.gbd");
-    QVERIFY_THROWS_EXCEPTION(TGradebookError, grid_->SaveFile(folder_->filePath("other.gbd"),
-                                                              backup));
+    QVERIFY_THROWS_EXCEPTION(TGradebookError,
+                             grid_->SaveFile(folder_->filePath("other.gbd"), backup));
     QVERIFY_THROWS_EXCEPTION(TGradebookError, grid_->SaveFile(path, backup));
     SetWriteFaultHook({});
     QVERIFY(grid_->Modified());
