@@ -67,7 +67,7 @@ class TGradeGrid : public TDrawGrid {
     bool Modified() const { return modified_; }
     void SetModified(bool modified);
 
-    // ---- Files. The editor is closed while they work and reopened after.
+    // ---- Files.
     // Reads the file into a new gradebook; a read error is shown in the error box; a protected
     // gradebook is opened only when OnAskPassword accepts. Only an opened file changes anything.
     TOpenResult OpenFile(const QString& path);
