@@ -26,6 +26,9 @@ std::function<bool(std::size_t)>& WriteFaultHook() {
     return hook;
 }
 
+// Far beyond any real book (a 2,000 x 500 book is about 3.5 MB).
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 30;
+
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 // Closes a C file on every path out of a function.
@@ -75,14 +78,24 @@ std::string ReadWholeFile(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec))
         throw TGradebookError("Cannot open " + Quoted(path) + ": it is a folder, not a file.");
+    // Devices and pipes could feed bytes forever.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        throw TGradebookError("Cannot open " + Quoted(path) + ": it is not a regular file.");
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) throw TGradebookError("Cannot open " + Quoted(path) + ": " + std::strerror(errno) + ".");
-    std::string bytes;
     const auto size = fs::file_size(path, ec);
+    if (!ec && size > kMaxFileSize)
+        throw TGradebookError("Cannot open " + Quoted(path) + ": at " + std::to_string(size >> 20) +
+                              " MB it is far too large for a gradebook, letter or category file.");
+    std::string bytes;
     if (!ec) bytes.reserve(static_cast<std::size_t>(size));
     char buffer[1 << 16];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        if (bytes.size() + n > kMaxFileSize)
+            throw TGradebookError("Cannot read " + Quoted(path) + ": the file keeps growing.");
+        bytes.append(buffer, n);
+    }
     if (std::ferror(file.get()))
         throw TGradebookError("Cannot read " + Quoted(path) + ": " + std::strerror(errno) + ".");
     return bytes;

@@ -306,6 +306,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY_THROWS_EXCEPTION(TGradebookError, ReadWholeFile(dir.filePath("missing").toStdString()));
         QVERIFY_THROWS_EXCEPTION(TGradebookError, ReadWholeFile(dir.path().toStdString()));
+        QVERIFY_THROWS_EXCEPTION(TGradebookError, ReadWholeFile("/dev/zero"));
         double date = 0;
         QVERIFY(!FileModificationDate(dir.filePath("missing").toStdString(), date));
         WriteFileAtomically(dir.filePath("f").toStdString(), "abc");
