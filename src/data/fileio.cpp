@@ -105,6 +105,9 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          const std::string& backupPath) {
     const fs::path target(path);
     const fs::path temporary = UniqueTemporaryPath(target);
+    // The previous backup stays aside until the new file is in place, so a failure at any
+    // step leaves both the file and its backup as they were.
+    fs::path oldBackup;
     bool previousMovedToBackup = false;
     try {
         WriteNewFile(temporary, bytes);
@@ -112,7 +115,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
         if (fs::exists(target, ec)) {
             fs::permissions(temporary, fs::status(target).permissions(), ec);
             if (!backupPath.empty()) {
-                fs::remove(backupPath, ec);
+                if (fs::exists(backupPath, ec)) {
+                    oldBackup = UniqueTemporaryPath(backupPath);
+                    fs::rename(backupPath, oldBackup);
+                }
                 fs::rename(target, backupPath);
                 previousMovedToBackup = true;
             }
@@ -121,14 +127,16 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
     } catch (const std::exception& e) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        // The previous file may have become the backup already: put it back.
         if (previousMovedToBackup && !fs::exists(target, ignored))
             fs::rename(backupPath, target, ignored);
+        if (!oldBackup.empty()) fs::rename(oldBackup, backupPath, ignored);
         const auto* systemError = dynamic_cast<const std::system_error*>(&e);
         const std::string reason = systemError ? systemError->code().message() : e.what();
         throw TGradebookError("Could not save " + Quoted(path) + ": " + reason +
                               ". The file on disk was not changed.");
     }
+    std::error_code ignored;
+    if (!oldBackup.empty()) fs::remove(oldBackup, ignored);
 }
 
 void SetWriteFaultHook(std::function<bool(std::size_t)> hook) { WriteFaultHook() = std::move(hook); }
