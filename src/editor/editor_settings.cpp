@@ -25,8 +25,6 @@ constexpr int kStoredHistoryCount = 11;
 
 QString FilePathValue(int index) { return QStringLiteral("File Path %1").arg(index); }
 
-bool IsExistingFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
-
 // A menu caption shows "&" only when it is doubled.
 QString MenuCaption(const QString& path) {
     QString caption = path;
@@ -120,6 +118,8 @@ void SaveView(TSettingsStore& store, const TViewSettings& view) {
 }
 
 }  // namespace
+
+bool IsExistingFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 EditorSettings& ProgramEditorSettings() {
     static EditorSettings settings;

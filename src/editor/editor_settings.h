@@ -15,6 +15,9 @@ class TRealList;
 class TSettingsStore;
 struct TDataSettings;
 
+// True when `path` names an existing file (not a folder).
+bool IsExistingFile(const QString& path);
+
 // The editor's own program-wide preferences.
 struct EditorSettings {
     bool StartWithLast = false;

@@ -39,8 +39,6 @@ constexpr int kMaxFontPoints = 72;
 constexpr int kMinWindowWidth = 200;
 constexpr int kMinWindowHeight = 150;
 
-bool IsExistingFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
-
 // A stored locate argument: a decimal integer, else nothing.
 bool ReadArgument(const QString& text, int& value) {
     bool ok = false;

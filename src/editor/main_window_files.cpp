@@ -89,14 +89,14 @@ void TGradebookForm::OpenCommand() {
     request.InitialFolder = DataFolder();
     request.MustExist = true;
     const TFileDialogResult chosen = FileDialogs().GetOpenFileName(request);
-    if (chosen.Accepted() && QFileInfo(chosen.FileName).isFile()) OpenPath(chosen.FileName);
+    if (chosen.Accepted() && IsExistingFile(chosen.FileName)) OpenPath(chosen.FileName);
 }
 
 void TGradebookForm::ReopenCommand(int index) {
     if (!OfferToSave()) return;
     if (index >= recent_.Files().size()) return;
     const QString path = recent_.Files()[index];
-    if (QFileInfo(path).isFile()) OpenPath(path);
+    if (IsExistingFile(path)) OpenPath(path);
 }
 
 void TGradebookForm::PasswordCommand() {

@@ -126,6 +126,8 @@ class TestMainWindow : public QObject {
     void viewAndSortCommands();
     void laterCommandsAreDisabledWithANote();
     void menusAndPopupMenuFollowTheLayout();
+    void customizedLayoutComesBackAtTheNextStart();
+    void shippedDefaultLayoutIsTheBuiltInOne();
 
   private:
     // A started main window: shown, its settings read and its first gradebook chosen.
@@ -714,6 +716,30 @@ void TestMainWindow::menusAndPopupMenuFollowTheLayout() {
                                    "S&how Averages",
                                    "Cur&ve"}));
     QVERIFY2(form->ActionBars().Layout() == GradebookLayout(), "no customized layout yet");
+}
+
+// "Customize.cfg" is written at every close and read at the next start.
+void TestMainWindow::customizedLayoutComesBackAtTheNextStart() {
+    TActionLayout customized = GradebookLayout();
+    customized.ToolBar.resize(3);
+    customized.Menus.front().Items.push_back(
+        TLayoutItem::CommandItem(QStringLiteral("CustomizeActionBars1")));
+    {
+        const auto form = Start();
+        form->ActionBars().SetLayout(customized);
+        QVERIFY(form->close());
+    }
+    const auto form = Start();
+    QVERIFY2(form->ActionBars().Layout() == customized, "the customized layout is used");
+    QCOMPARE(form->ActionBars().ToolBar()->actions().size(), 3);
+}
+
+void TestMainWindow::shippedDefaultLayoutIsTheBuiltInOne() {
+    TActionLayout shipped;
+    QString error;
+    QCOMPARE(ReadLayoutFile(QStringLiteral(TQ_PROGRAM_DIR "/Default.cfg"), shipped, error),
+             TLayoutFileState::lfsRead);
+    QVERIFY2(shipped == GradebookLayout(), "Default.cfg is written from the built-in layout");
 }
 
 QTEST_MAIN(TestMainWindow)
