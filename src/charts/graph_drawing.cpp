@@ -8,6 +8,8 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <map>
 
 #include "my_graph.h"
 
@@ -62,6 +64,68 @@ RoleText MakeRole(const QFont& base, TextRole role, QPaintDevice* device) {
     return {font, QFontMetrics(font, device)};
 }
 
+// Columns of pixels in one colour, gathered and filled as one shape per run of neighbouring
+// columns: thousands of bars too thin for an inside leave only such columns, and one shape
+// costs far less than a fill per column.
+class PixelColumns {
+  public:
+    // Takes the column of pixels `column` when it meets or overlaps the one already held at its
+    // x, or when none is; false when the caller must fill it itself.
+    bool Add(const QRect& column);
+    // Fills every column held in `color` and forgets them.
+    void Fill(QPainter& painter, const QColor& color);
+
+  private:
+    struct Span {
+        int Top;
+        int Bottom;  // inclusive
+    };
+    using Iterator = std::map<int, Span>::const_iterator;
+    static QPolygon RunShape(Iterator first, Iterator end);
+
+    std::map<int, Span> columns_;  // by x
+};
+
+bool PixelColumns::Add(const QRect& column) {
+    const auto [found, added] =
+        columns_.try_emplace(column.x(), Span{column.top(), column.bottom()});
+    if (added) return true;
+    Span& span = found->second;
+    if (column.top() > span.Bottom + 1 || column.bottom() < span.Top - 1) return false;
+    span.Top = std::min(span.Top, column.top());
+    span.Bottom = std::max(span.Bottom, column.bottom());
+    return true;
+}
+
+void PixelColumns::Fill(QPainter& painter, const QColor& color) {
+    if (columns_.empty()) return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    for (auto first = columns_.cbegin(); first != columns_.cend();) {
+        auto end = std::next(first);
+        while (end != columns_.cend() && end->first == std::prev(end)->first + 1) ++end;
+        painter.drawPolygon(RunShape(first, end), Qt::WindingFill);
+        first = end;
+    }
+    painter.restore();
+    columns_.clear();
+}
+
+// The outline of neighbouring columns: along their tops left to right, back along their
+// bottoms. Corners on pixel edges make the shape cover exactly the columns' pixels.
+QPolygon PixelColumns::RunShape(Iterator first, Iterator end) {
+    QPolygon shape;
+    for (auto column = first; column != end; ++column)
+        shape << QPoint(column->first, column->second.Top)
+              << QPoint(column->first + 1, column->second.Top);
+    for (auto column = std::make_reverse_iterator(end); column != std::make_reverse_iterator(first);
+         ++column)
+        shape << QPoint(column->first + 1, column->second.Bottom + 1)
+              << QPoint(column->first, column->second.Bottom + 1);
+    return shape;
+}
+
 // Draws one chart on one painter: lays out the plot, then draws the titles, axes, category
 // and value scales and the series.
 class GraphPainter {
@@ -80,6 +144,7 @@ class GraphPainter {
 
     void ComputeLayout();
     void ComputeSpacing();
+    int WidestLabel() const;
     void DrawTitles();
     void DrawAxes();
     void DrawCategories();
@@ -92,6 +157,7 @@ class GraphPainter {
     void DrawVerticalBars();
     void DrawHorizontalBars();
     void DrawBar(int left, int top, int right, int bottom, const QColor& color);
+    void DrawFace(const QPoint& p, const QPoint& q);
     void DrawLine();
     void DrawArea();
 
@@ -120,6 +186,7 @@ class GraphPainter {
     int slots_ = 0;
     int spacingX_ = 0, spacingY_ = 0;
     int dx_ = 0, dy_ = 0;  // depth of the 3D bars
+    PixelColumns outlineColumns_;
     double step_ = 1;
 };
 
@@ -168,20 +235,18 @@ void GraphPainter::ComputeLayout() {
 
     double top = 0;
     bool anyValue = false;
-    int labelWidth = 0;
     for (int i = 0; i < count_; ++i) {
         const double rounded = std::nearbyint(graph_.Items.Value(i) + 0.49);
         if (!std::isnan(rounded)) {
             top = anyValue ? std::max(top, rounded) : rounded;
             anyValue = true;
         }
-        labelWidth = std::max(labelWidth, TextWidth(trLabels, graph_.Items.Label(i)));
     }
     step_ = ScaleStep(std::min(top, kLargestTopValue));
 
     if (horizontal_) {
         bottom_ -= TextHeight(trScale);
-        left_ += labelWidth;
+        left_ += WidestLabel();
     } else {
         bottom_ -= TextHeight(trLabels);
         left_ += TextWidth(trScale, ScaleNumber(10));
@@ -208,6 +273,19 @@ void GraphPainter::ComputeSpacing() {
     slots_ = IsBars() ? count_ + 1 : count_;
     spacingX_ = width_ / Divisor();
     spacingY_ = height_ / Divisor();
+}
+
+// Measured character by character: a long series has many labels, and a character's advance
+// is known at once while a text's is worked out anew each time. Kerning only narrows a text.
+int GraphPainter::WidestLabel() const {
+    const QFontMetrics& metrics = roles_[trLabels].Metrics;
+    int widest = 0;
+    for (int i = 0; i < count_; ++i) {
+        int width = 0;
+        for (const QChar c : graph_.Items.Label(i)) width += metrics.horizontalAdvance(c);
+        widest = std::max(widest, width);
+    }
+    return widest;
 }
 
 void GraphPainter::DrawTitles() {
@@ -256,14 +334,17 @@ void GraphPainter::DrawVerticalCategories() {
     int labelsEnd = INT_MIN;
     for (int i = 1; i <= slots_ - 1; ++i) {
         const int x = SlotX(i);
+        if (i > 1) DrawTickAcrossBottom(x);
+        const int centre = IsBars() ? x + spacingX_ / 2 : x;
+        // A label starts at its centre at the latest: no need to measure one centred earlier.
+        if (centre < labelsEnd) continue;
         const QString label = graph_.Items.Label(i);
         const int width = TextWidth(trLabels, label);
-        const int labelLeft = (IsBars() ? x + spacingX_ / 2 : x) - width / 2;
+        const int labelLeft = centre - width / 2;
         if (!label.isEmpty() && labelLeft >= labelsEnd) {
             TextOut(trLabels, labelLeft, bottom_ + halfTick_, label);
             labelsEnd = labelLeft + width + gap;
         }
-        if (i > 1) DrawTickAcrossBottom(x);
     }
 }
 
@@ -331,6 +412,7 @@ void GraphPainter::DrawVerticalBars() {
         const int right = Is3D() ? left + spacingX_ * 2 / 3 : SlotX(i + 1);
         DrawBar(left, ValueY(graph_.Items.Value(i)), right, bottom_, BarColor(i - 1));
     }
+    outlineColumns_.Fill(painter_, painter_.pen().color());
 }
 
 // Item 1 is the top bar.
@@ -342,6 +424,7 @@ void GraphPainter::DrawHorizontalBars() {
         const int bottom = Is3D() ? top + spacingY_ * 3 / 4 : SlotY(i);
         DrawBar(left_, top, ValueX(graph_.Items.Value(j)), bottom, BarColor(j - 1));
     }
+    outlineColumns_.Fill(painter_, painter_.pen().color());
 }
 
 // A 3D bar gets an outline and darker top and end faces reaching back by the depth.
@@ -355,12 +438,26 @@ void GraphPainter::DrawBar(int left, int top, int right, int bottom, const QColo
     if (!bar.isEmpty()) painter_.drawRect(bar.x(), bar.y(), bar.width() - 1, bar.height() - 1);
     painter_.setBrush(Darker(color));
     const int end = right - 1;
-    const QPoint topFace[] = {
-        {left, top}, {left + dx_, top - dy_}, {end + dx_, top - dy_}, {end, top}};
-    painter_.drawPolygon(topFace, 4);
-    const QPoint endFace[] = {
-        {end, top}, {end, bottom}, {end + dx_, bottom - dy_}, {end + dx_, top - dy_}};
-    painter_.drawPolygon(endFace, 4);
+    DrawFace({left, top}, {end, top});
+    DrawFace({end, top}, {end, bottom});
+}
+
+// The face of a 3D bar behind its edge from p to q, reaching back by the depth. A face without
+// depth (bars too narrow for one) is just its edge, and an edge of one point just the depth
+// line: drawn as such they cost far less than as shapes without an inside, which long series
+// of thin bars have by the thousand.
+void GraphPainter::DrawFace(const QPoint& p, const QPoint& q) {
+    const QPoint depth(dx_, -dy_);
+    if (depth.isNull()) {
+        const QRect edge = QRect(p, q).normalized();
+        if (edge.width() > 1 || edge.height() == 1 || !outlineColumns_.Add(edge))
+            painter_.fillRect(edge, painter_.pen().color());
+    } else if (p == q) {
+        painter_.drawLine(p, p + depth);
+    } else {
+        const QPoint face[] = {p, p + depth, q + depth, q};
+        painter_.drawPolygon(face, 4);
+    }
 }
 
 // The mean as a dashed line and the mean plus and minus the deviation as dotted lines, then
@@ -382,18 +479,21 @@ void GraphPainter::DrawLine() {
     painter_.drawPolyline(points);
 }
 
+// The pieces between neighbouring points, each down to the axis, make one blue shape; its
+// top edge is drawn over it. Where the series crosses the axis the pieces turn over, and the
+// winding rule still fills them.
 void GraphPainter::DrawArea() {
-    const QPen edge(Qt::black, 1, Qt::SolidLine);
-    for (int i = 2; i <= count_ - 1; ++i) {
-        const QPoint from(SlotX(i - 1), ValueY(graph_.Items.Value(i - 1)));
-        const QPoint to(SlotX(i), ValueY(graph_.Items.Value(i)));
-        const QPoint piece[] = {from, to, {to.x(), bottom_}, {from.x(), bottom_}};
-        painter_.setPen(Qt::NoPen);
-        painter_.setBrush(Qt::blue);
-        painter_.drawPolygon(piece, 4);
-        painter_.setPen(edge);
-        painter_.drawLine(from, to);
-    }
+    if (count_ < 3) return;
+    QPolygon shape;
+    shape.reserve(count_ + 1);
+    for (int i = 1; i <= count_ - 1; ++i) shape << QPoint(SlotX(i), ValueY(graph_.Items.Value(i)));
+    const QPolygon edge = shape;
+    shape << QPoint(SlotX(count_ - 1), bottom_) << QPoint(SlotX(1), bottom_);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(Qt::blue);
+    painter_.drawPolygon(shape, Qt::WindingFill);
+    painter_.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter_.drawPolyline(edge);
 }
 
 }  // namespace

@@ -257,6 +257,25 @@ class TestMyGraph : public QObject {
         QVERIFY(Contains(image, qRgb(0, 191, 0)));
     }
 
+    // More bars than pixels leave each bar only its outline, still where the bar stands.
+    void thinnest3DBarsKeepTheirOutlines() {
+        QList<double> values;
+        for (int i = 0; i < 400; ++i) values << 90 - i * 0.2;
+        TMyGraph graph;
+        Fill(graph, values, gs3DBar);
+        const QSize size(300, 300);
+        const QImage image = graph.RenderImage(size);
+        const Axes axes = PlotAxes(graph, size);
+        QVERIFY(axes.Width() < values.size());
+        for (int i = 1; i <= values.size(); ++i) {
+            const int x = (i - 1) * axes.Width() / values.size() + axes.left;
+            for (int y = ValueY(axes, values[i - 1], 10); y <= axes.bottom; ++y)
+                QVERIFY2(IsBlack(image.pixel(x, y)), qPrintable(Where(x, y)));
+        }
+        const int above = ValueY(axes, values[0], 10) - 2;
+        QVERIFY2(!IsBlack(image.pixel(axes.left + 1, above)), qPrintable(Where(axes.left, above)));
+    }
+
     void negativeValuesReachBelowTheAxis() {
         TMyGraph graph;
         Fill(graph, {50, -20}, gs2DBar);
