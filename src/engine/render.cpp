@@ -23,21 +23,6 @@ QRectF Scaled(const QRect& rect) {
                   rect.height() * kScale);
 }
 
-// Works in sub-units (design units times kTextScale) for the lifetime of the object.
-class TScaledPainter {
-  public:
-    explicit TScaledPainter(QPainter& painter) : painter_(painter) {
-        painter_.save();
-        painter_.scale(1 / kScale, 1 / kScale);
-    }
-    ~TScaledPainter() { painter_.restore(); }
-    TScaledPainter(const TScaledPainter&) = delete;
-    TScaledPainter& operator=(const TScaledPainter&) = delete;
-
-  private:
-    QPainter& painter_;
-};
-
 double AlignedX(const TItemStyle& style, const QRectF& inner, double width) {
     switch (style.Alignment & kAlignHorzMask) {
         case kAlignRight:
@@ -55,66 +40,92 @@ double AlignedTop(const TItemStyle& style, const QRectF& inner, double blockHeig
     return inner.top();
 }
 
-// Draws the lines into `box` (sub-units, already rotated when the text is).
-void DrawLines(QPainter& painter, const TPreparedItem& item, const QRectF& box) {
-    const TItemStyle& style = *item.Style;
-    const QFontMetricsF& metrics = style.Metrics;
-    const QRectF inner = box.adjusted(kTextPadX * kScale, kTextPadY * kScale, -kTextPadX * kScale,
-                                      -kTextPadY * kScale);
-    const double lineHeight = metrics.lineSpacing();
-    const double blockHeight = lineHeight * static_cast<double>(item.Lines.size());
-    const double top = AlignedTop(style, inner, blockHeight);
-    std::vector<double> widths;
-    widths.reserve(static_cast<std::size_t>(item.Lines.size()));
-    bool overflows = blockHeight > inner.height() + lineHeight / 4;
-    for (const QString& line : item.Lines) {
-        widths.push_back(metrics.horizontalAdvance(line));
-        overflows = overflows || widths.back() > inner.width();
+// Draws items in sub-units (design units times kTextScale) for its lifetime; a font is set
+// only when it changes, which keeps PDF output small.
+class TItemPainter {
+  public:
+    explicit TItemPainter(QPainter& painter) : painter_(painter) {
+        painter_.save();
+        painter_.scale(1 / kScale, 1 / kScale);
     }
-    if (overflows) {
-        painter.save();
-        painter.setClipRect(box, Qt::IntersectClip);
+    ~TItemPainter() { painter_.restore(); }
+    TItemPainter(const TItemPainter&) = delete;
+    TItemPainter& operator=(const TItemPainter&) = delete;
+
+    void Draw(const TPreparedItem& item) {
+        const QRectF rect = Scaled(item.Rect);
+        if (item.Fill.isValid()) painter_.fillRect(rect, item.Fill);
+        if (item.Picture) item.Picture->Draw(painter_, rect, item.Style->KeepAspect);
+        DrawText(item, rect);
+        DrawFrame(*item.Style, rect);
     }
-    painter.setFont(style.Font);
-    painter.setPen(style.FontColor);
-    for (qsizetype i = 0; i < item.Lines.size(); ++i) {
-        const QString& line = item.Lines.at(i);
-        if (line.isEmpty()) continue;
-        const double baseline = top + static_cast<double>(i) * lineHeight + metrics.ascent();
-        painter.drawText(
-            QPointF(AlignedX(style, inner, widths[static_cast<std::size_t>(i)]), baseline), line);
+
+  private:
+    void DrawText(const TPreparedItem& item, const QRectF& rect) {
+        if (item.Lines.isEmpty()) return;
+        if (font_ != item.Style) {
+            painter_.setFont(item.Style->Font);
+            font_ = item.Style;
+        }
+        painter_.setPen(item.Style->FontColor);
+        if (!(item.Style->Alignment & kAlignRotated)) return DrawLines(item, rect);
+        // Rotated text reads from bottom to top.
+        painter_.save();
+        painter_.translate(rect.left(), rect.bottom());
+        painter_.rotate(-90);
+        DrawLines(item, QRectF(0, 0, rect.height(), rect.width()));
+        painter_.restore();
     }
-    if (overflows) painter.restore();
-}
 
-void DrawText(QPainter& painter, const TPreparedItem& item, const QRectF& rect) {
-    if (item.Lines.isEmpty()) return;
-    if (!(item.Style->Alignment & kAlignRotated)) return DrawLines(painter, item, rect);
-    // Rotated text reads from bottom to top.
-    painter.save();
-    painter.translate(rect.left(), rect.bottom());
-    painter.rotate(-90);
-    DrawLines(painter, item, QRectF(0, 0, rect.height(), rect.width()));
-    painter.restore();
-}
+    // Draws the lines into `box` (already rotated when the text is).
+    void DrawLines(const TPreparedItem& item, const QRectF& box) {
+        const TItemStyle& style = *item.Style;
+        const QFontMetricsF& metrics = style.Metrics;
+        const QRectF inner = box.adjusted(kTextPadX * kScale, kTextPadY * kScale,
+                                          -kTextPadX * kScale, -kTextPadY * kScale);
+        const double lineHeight = metrics.lineSpacing();
+        const double blockHeight = lineHeight * static_cast<double>(item.Lines.size());
+        const double top = AlignedTop(style, inner, blockHeight);
+        widths_.clear();
+        bool overflows = blockHeight > inner.height() + lineHeight / 4;
+        for (const QString& line : item.Lines) {
+            widths_.push_back(metrics.horizontalAdvance(line));
+            overflows = overflows || widths_.back() > inner.width();
+        }
+        if (overflows) {
+            painter_.save();
+            painter_.setClipRect(box, Qt::IntersectClip);
+        }
+        for (qsizetype i = 0; i < item.Lines.size(); ++i) {
+            const QString& line = item.Lines.at(i);
+            if (line.isEmpty()) continue;
+            const double x = AlignedX(style, inner, widths_[static_cast<std::size_t>(i)]);
+            const double baseline = top + static_cast<double>(i) * lineHeight + metrics.ascent();
+            painter_.drawText(QPointF(x, baseline), line);
+        }
+        if (overflows) painter_.restore();
+    }
 
-void DrawFrame(QPainter& painter, const TItemStyle& style, const QRectF& rect) {
-    if (!(style.FrameSides & kFrameAll) || style.FrameWidth <= 0) return;
-    QPen pen(style.FrameColor, style.FrameWidth * kScale, Qt::SolidLine, Qt::SquareCap);
-    painter.setPen(pen);
-    if (style.FrameSides & kFrameTop) painter.drawLine(rect.topLeft(), rect.topRight());
-    if (style.FrameSides & kFrameBottom) painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    if (style.FrameSides & kFrameLeft) painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    if (style.FrameSides & kFrameRight) painter.drawLine(rect.topRight(), rect.bottomRight());
-}
+    void DrawFrame(const TItemStyle& style, const QRectF& rect) {
+        if (!(style.FrameSides & kFrameAll) || style.FrameWidth <= 0) return;
+        painter_.setPen(QPen(style.FrameColor, style.FrameWidth * kScale, Qt::SolidLine,
+                             Qt::SquareCap, Qt::MiterJoin));
+        if ((style.FrameSides & kFrameAll) == kFrameAll) {
+            painter_.setBrush(Qt::NoBrush);
+            painter_.drawRect(rect);
+            return;
+        }
+        if (style.FrameSides & kFrameTop) painter_.drawLine(rect.topLeft(), rect.topRight());
+        if (style.FrameSides & kFrameBottom)
+            painter_.drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (style.FrameSides & kFrameLeft) painter_.drawLine(rect.topLeft(), rect.bottomLeft());
+        if (style.FrameSides & kFrameRight) painter_.drawLine(rect.topRight(), rect.bottomRight());
+    }
 
-void DrawScaledItem(QPainter& painter, const TPreparedItem& item) {
-    const QRectF rect = Scaled(item.Rect);
-    if (item.Fill.isValid()) painter.fillRect(rect, item.Fill);
-    if (item.Picture) item.Picture->Draw(painter, rect, item.Style->KeepAspect);
-    DrawText(painter, item, rect);
-    DrawFrame(painter, *item.Style, rect);
-}
+    QPainter& painter_;
+    const TItemStyle* font_ = nullptr;
+    std::vector<double> widths_;
+};
 
 bool CanInvert(const QPainter& painter) {
     return painter.paintEngine() && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
@@ -183,8 +194,8 @@ void DrawEmptyPicture(QPainter& painter, const TView& view) {
 }  // namespace
 
 void DrawPreparedPage(QPainter& painter, const TPreparedPage& page) {
-    TScaledPainter scaled(painter);
-    for (const TPreparedItem& item : page.Items) DrawScaledItem(painter, item);
+    TItemPainter items(painter);
+    for (const TPreparedItem& item : page.Items) items.Draw(item);
 }
 
 void PaintPage(QPainter& painter, const TPreparedPage& page, const QRectF& target) {
@@ -202,8 +213,7 @@ void PaintPage(QPainter& painter, const TPreparedPage& page, const QRectF& targe
 }
 
 void DrawPreparedItem(QPainter& painter, const TPreparedItem& item) {
-    TScaledPainter scaled(painter);
-    DrawScaledItem(painter, item);
+    TItemPainter(painter).Draw(item);
 }
 
 void DrawDesignObject(QPainter& painter, const TView& view, const TReportPage& page,
