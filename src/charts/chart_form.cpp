@@ -406,6 +406,11 @@ bool TChartForm::SaveChartPicture(QString* error) const {
     return graph_->SaveToMetafile(path, error);
 }
 
+void TChartForm::SetHelpSystem(THelpSystem* help) {
+    help_ = help;
+    if (help_) help_->InstallHelpKey(this);
+}
+
 void TChartForm::ShowHelp() {
     if (help_) help_->ShowContext(kChartsHelpContext);
 }

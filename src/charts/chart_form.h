@@ -59,7 +59,7 @@ class TChartForm : public QDialog {
     // The input box of "&Change Curve": a real one unless replaced (tests).
     TInputQuery InputQuery;
     // The program's help; "Help" and F1 show its context 50. Without one they show nothing.
-    void SetHelpSystem(THelpSystem* help) { help_ = help; }
+    void SetHelpSystem(THelpSystem* help);
 
     // Prepares the window on `book`, which it uses (not a copy) until it closes: labels the
     // students and grades, refills both data boxes, shows the grade data, then selects the

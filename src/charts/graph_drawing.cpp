@@ -1,5 +1,5 @@
 // How TMyGraph lays out and draws its chart. All positions are whole pixels computed with
-// integer divisions, so the picture is the same on every device at the same size.
+// integer divisions.
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,10 +8,10 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <iterator>
-#include <map>
+#include <cstdint>
 
 #include "my_graph.h"
+#include "pixel_columns.h"
 
 namespace tq {
 
@@ -64,68 +64,6 @@ RoleText MakeRole(const QFont& base, TextRole role, QPaintDevice* device) {
     return {font, QFontMetrics(font, device)};
 }
 
-// Columns of pixels in one colour, gathered and filled as one shape per run of neighbouring
-// columns: thousands of bars too thin for an inside leave only such columns, and one shape
-// costs far less than a fill per column.
-class PixelColumns {
-  public:
-    // Takes the column of pixels `column` when it meets or overlaps the one already held at its
-    // x, or when none is; false when the caller must fill it itself.
-    bool Add(const QRect& column);
-    // Fills every column held in `color` and forgets them.
-    void Fill(QPainter& painter, const QColor& color);
-
-  private:
-    struct Span {
-        int Top;
-        int Bottom;  // inclusive
-    };
-    using Iterator = std::map<int, Span>::const_iterator;
-    static QPolygon RunShape(Iterator first, Iterator end);
-
-    std::map<int, Span> columns_;  // by x
-};
-
-bool PixelColumns::Add(const QRect& column) {
-    const auto [found, added] =
-        columns_.try_emplace(column.x(), Span{column.top(), column.bottom()});
-    if (added) return true;
-    Span& span = found->second;
-    if (column.top() > span.Bottom + 1 || column.bottom() < span.Top - 1) return false;
-    span.Top = std::min(span.Top, column.top());
-    span.Bottom = std::max(span.Bottom, column.bottom());
-    return true;
-}
-
-void PixelColumns::Fill(QPainter& painter, const QColor& color) {
-    if (columns_.empty()) return;
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    for (auto first = columns_.cbegin(); first != columns_.cend();) {
-        auto end = std::next(first);
-        while (end != columns_.cend() && end->first == std::prev(end)->first + 1) ++end;
-        painter.drawPolygon(RunShape(first, end), Qt::WindingFill);
-        first = end;
-    }
-    painter.restore();
-    columns_.clear();
-}
-
-// The outline of neighbouring columns: along their tops left to right, back along their
-// bottoms. Corners on pixel edges make the shape cover exactly the columns' pixels.
-QPolygon PixelColumns::RunShape(Iterator first, Iterator end) {
-    QPolygon shape;
-    for (auto column = first; column != end; ++column)
-        shape << QPoint(column->first, column->second.Top)
-              << QPoint(column->first + 1, column->second.Top);
-    for (auto column = std::make_reverse_iterator(end); column != std::make_reverse_iterator(first);
-         ++column)
-        shape << QPoint(column->first + 1, column->second.Bottom + 1)
-              << QPoint(column->first, column->second.Bottom + 1);
-    return shape;
-}
-
 // Draws one chart on one painter: lays out the plot, then draws the titles, axes, category
 // and value scales and the series.
 class GraphPainter {
@@ -164,8 +102,13 @@ class GraphPainter {
     bool IsBars() const { return graph_.Style == gs2DBar || graph_.Style == gs3DBar; }
     bool Is3D() const { return graph_.Style == gs3DBar; }
     int Divisor() const { return std::max(slots_ - 2, 1); }
-    int SlotX(int i) const { return (i - 1) * width_ / Divisor() + left_; }
-    int SlotY(int i) const { return bottom_ - (i - 1) * height_ / Divisor(); }
+    // In 64 bits: a long series times a wide picture can pass the range of an int.
+    int SlotX(int i) const {
+        return static_cast<int>(std::int64_t{i - 1} * width_ / Divisor()) + left_;
+    }
+    int SlotY(int i) const {
+        return bottom_ - static_cast<int>(std::int64_t{i - 1} * height_ / Divisor());
+    }
     int ValueX(double v) const { return ToPixel(width_ * v / (10 * step_)) + left_; }
     int ValueY(double v) const { return bottom_ - ToPixel(height_ * v / (10 * step_)); }
     QString ScaleNumber(int steps) const { return QString::number(steps * step_, 'f', 0); }
