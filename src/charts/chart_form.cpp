@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <array>
 
 #include "file_dialogs.h"
 #include "gbglobals.h"
@@ -29,7 +28,6 @@ namespace {
 
 const QString kLineType = QStringLiteral("Line");
 const QString k2DBarType = QStringLiteral("2D bar");
-const QString kNotYet = QStringLiteral(" (not available yet: comes with printing and reports)");
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -102,19 +100,10 @@ QToolBar* TChartForm::BuildToolBar() {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto command = [this, bar](const QString& name, const QString& text,
-                                     const std::function<void()>& run) {
-        QAction* action = bar->addAction(text);
-        action->setObjectName(name);
-        if (run) connect(action, &QAction::triggered, this, run);
-        return action;
-    };
-    QAction* print = command(QStringLiteral("PrintButton"), QStringLiteral("Print"), nullptr);
-    print->setEnabled(false);
-    print->setToolTip(QStringLiteral("Print") + kNotYet);
-    command(QStringLiteral("SavePictureButton"), QStringLiteral("Save Picture…"),
-            [this] { SavePicture(); });
-    command(QStringLiteral("CloseButton"), QStringLiteral("Close"), [this] { reject(); });
+    KeepForReports(AddCommand(bar, QStringLiteral("PrintButton"), QStringLiteral("Print"), {}));
+    AddCommand(bar, QStringLiteral("SavePictureButton"), QStringLiteral("Save Picture…"),
+               [this] { SavePicture(); });
+    AddCommand(bar, QStringLiteral("CloseButton"), QStringLiteral("Close"), [this] { reject(); });
     bar->addSeparator();
 
     initsButton_ = AddModeButton(QStringLiteral("InitsButton"), QStringLiteral("Initials"));
@@ -130,7 +119,7 @@ QToolBar* TChartForm::BuildToolBar() {
     connect(singleButton_, &QAction::toggled, this, &TChartForm::OnHistogramShapeToggled);
     connect(letterButton_, &QAction::toggled, this, &TChartForm::OnHistogramShapeToggled);
     bar->addSeparator();
-    command(QStringLiteral("HelpButton"), QStringLiteral("Help"), [this] { ShowHelp(); });
+    AddCommand(bar, QStringLiteral("HelpButton"), QStringLiteral("Help"), [this] { ShowHelp(); });
     return bar;
 }
 
@@ -190,28 +179,33 @@ QWidget* TChartForm::BuildTopPanel() {
     return panel;
 }
 
-QAction* TChartForm::AddCommand(QMenu* menu, const QString& name, const QString& text,
+QAction* TChartForm::AddCommand(QWidget* bar, const QString& name, const QString& text,
                                 const std::function<void()>& run) {
-    QAction* item = menu->addAction(text);
-    item->setObjectName(name);
-    if (run) connect(item, &QAction::triggered, this, run);
-    return item;
+    auto* command = new QAction(text, bar);
+    command->setObjectName(name);
+    if (run) connect(command, &QAction::triggered, this, run);
+    bar->addAction(command);
+    return command;
+}
+
+// Printing charts comes with the reports; until then the command shows, disabled, and says so.
+void TChartForm::KeepForReports(QAction* print) {
+    print->setEnabled(false);
+    print->setToolTip(QStringLiteral("Print (not available yet: comes with printing and reports)"));
 }
 
 // A menu item standing for a toolbar check button: it carries the button's state when the menu
 // opens and toggles the button.
-QAction* TChartForm::AddModeItem(const QString& name, const QString& text, QAction* button) {
+void TChartForm::AddModeItem(const QString& name, const QString& text, QAction* button) {
     QAction* item = AddCommand(popup_, name, text, [button] { button->toggle(); });
     item->setCheckable(true);
-    return item;
+    modeItems_.push_back({item, button});
 }
 
 void TChartForm::BuildPopupMenu() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* print = AddCommand(popup_, QStringLiteral("PrintItem"), QStringLiteral("&Print"), {});
-    print->setEnabled(false);
-    print->setToolTip(QStringLiteral("Print") + kNotYet);
+    KeepForReports(AddCommand(popup_, QStringLiteral("PrintItem"), QStringLiteral("&Print"), {}));
     popup_->setToolTipsVisible(true);
     AddCommand(popup_, QStringLiteral("SavePictureItem"), QStringLiteral("Save Picture…"),
                [this] { SavePicture(); });
@@ -229,11 +223,7 @@ void TChartForm::BuildPopupMenu() {
 }
 
 QMenu* TChartForm::PreparedPopupMenu() {
-    const std::array<std::pair<const char*, QAction*>, 4> modes = {
-        std::pair{"InitialsItem", initsButton_}, std::pair{"HistogramItem", histoButton_},
-        std::pair{"SingleLetterItem", singleButton_}, std::pair{"LetterStatsItem", letterButton_}};
-    for (const auto& [item, button] : modes)
-        popup_->findChild<QAction*>(QLatin1String(item))->setChecked(button->isChecked());
+    for (const auto& [item, button] : modeItems_) item->setChecked(button->isChecked());
     changeCurveItem_->setVisible(DataType() == cdGrade && GradeItem() >= 1);
     return popup_;
 }

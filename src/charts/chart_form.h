@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chart_series.h"
@@ -105,9 +106,10 @@ class TChartForm : public QDialog {
     QToolBar* BuildToolBar();
     QWidget* BuildTopPanel();
     void BuildPopupMenu();
-    QAction* AddCommand(QMenu* menu, const QString& name, const QString& text,
+    QAction* AddCommand(QWidget* bar, const QString& name, const QString& text,
                         const std::function<void()>& run);
-    QAction* AddModeItem(const QString& name, const QString& text, QAction* button);
+    static void KeepForReports(QAction* print);
+    void AddModeItem(const QString& name, const QString& text, QAction* button);
     QAction* AddModeButton(const QString& name, const QString& text);
 
     void FillDataBoxes();
@@ -141,6 +143,8 @@ class TChartForm : public QDialog {
     QAction* singleButton_ = nullptr;
     QAction* letterButton_ = nullptr;
     QMenu* popup_ = nullptr;
+    // The popup menu's mode items with the toolbar buttons they stand for.
+    std::vector<std::pair<QAction*, QAction*>> modeItems_;
     QAction* changeCurveItem_ = nullptr;
 };
 
