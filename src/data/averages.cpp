@@ -147,6 +147,16 @@ TCellResult TGradebookData::EvaluateCell(int i, int j) const {
 
 // ---- Students' averages ----
 
+// The exchange sort by ascending percent; only its first positions are needed, and they are
+// final once the outer pass has placed them.
+void SortLowestFirst(TGradeSortList& grades, int count) {
+    const int size = static_cast<int>(grades.size());
+    for (int a = 0; a < count && a < size; ++a)
+        for (int b = a + 1; b < size; ++b)
+            if (grades[b]->StudentPercent < grades[a]->StudentPercent)
+                std::swap(grades[a], grades[b]);
+}
+
 namespace {
 
 // Takes one dropped grade out of its category's sums.
@@ -197,12 +207,7 @@ void DropLowestGrades(TGradebookData& book, TCategory& category) {
     scratch.assign(category.Grades.begin(), category.Grades.end());
     const int size = static_cast<int>(scratch.size());
     const int dropCount = std::min<int>(category.DropLowest, size - 1);
-    // The exchange sort by ascending percent; only its first positions are needed, and they
-    // are final once the outer pass has placed them.
-    for (int a = 0; a < dropCount; ++a)
-        for (int b = a + 1; b < size; ++b)
-            if (scratch[b]->StudentPercent < scratch[a]->StudentPercent)
-                std::swap(scratch[a], scratch[b]);
+    SortLowestFirst(scratch, dropCount);
     for (int k = 0; k < dropCount; ++k)
         RemoveFromCategory(category, *scratch[k], book.EffectiveWeight(*scratch[k]));
 }

@@ -236,6 +236,10 @@ struct TCellResult {
 // A grade's weight in averages: 0 for extra grades, else its points or its weight.
 double EffectiveWeight(const TGrade& grade, bool pointsAreWeights);
 
+// Puts the `count` grades of lowest `StudentPercent` first, in the order in which dropping
+// the lowest grades takes them out of their category's sums.
+void SortLowestFirst(TGradeSortList& grades, int count);
+
 class TGradebookData {
 public:
     TGradebookData();
