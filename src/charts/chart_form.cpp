@@ -59,6 +59,17 @@ std::vector<TLabelledName> LabelledNames(const List& list) {
     return names;
 }
 
+// The class-wide item, then the names of the list, the first item chosen; nothing at all for
+// an empty list.
+template <class List>
+void FillDataBox(QComboBox& box, const QString& classWide, const List& list) {
+    box.clear();
+    if (list.Count() == 0) return;
+    box.addItem(classWide);
+    for (const auto& item : list) box.addItem(FromUtf8(item->Name));
+    box.setCurrentIndex(0);
+}
+
 }  // namespace
 
 QString ChartPicturePath() {
@@ -264,17 +275,8 @@ void TChartForm::done(int result) {
 }
 
 void TChartForm::FillDataBoxes() {
-    studentCombo_->clear();
-    if (book_->Students.Count() > 0) {
-        studentCombo_->addItem(QStringLiteral("Student Averages"));
-        for (const auto& student : book_->Students) studentCombo_->addItem(FromUtf8(student->Name));
-    }
-    gradeCombo_->clear();
-    if (book_->Grades.Count() > 0) {
-        gradeCombo_->addItem(QStringLiteral("Class Averages"));
-        for (const auto& grade : book_->Grades) gradeCombo_->addItem(FromUtf8(grade->Name));
-        gradeCombo_->setCurrentIndex(0);
-    }
+    FillDataBox(*studentCombo_, QStringLiteral("Student Averages"), book_->Students);
+    FillDataBox(*gradeCombo_, QStringLiteral("Class Averages"), book_->Grades);
 }
 
 // ---- Building the chart

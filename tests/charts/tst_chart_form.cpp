@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSvgRenderer>
@@ -20,6 +21,7 @@
 #include "gbglobals.h"
 #include "help.h"
 #include "my_graph.h"
+#include "platform/modal_handler.h"
 #include "prompter.h"
 
 using namespace tq;
@@ -278,6 +280,32 @@ class TestChartForm : public QObject {
         const double shift = curved ? amount : 0;
         QCOMPARE(book_.Grades[1].ClassAverage, 77 + shift);
         QVERIFY(qFuzzyCompare(book_.Students[0].Average, (90 + 95 + shift + 90) / 3));
+    }
+
+    // The real input box: its caption, question and offered text, and the amount typed.
+    void changeCurveThroughTheInputBox() {
+        TChartForm form;
+        form.Load(book_, 1, -1);
+        QString caption, prompt, offered;
+        TModalHandler typeAmount([&](QWidget* modal) {
+            auto* box = qobject_cast<QInputDialog*>(modal);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            prompt = box->labelText();
+            offered = box->textValue();
+            box->setTextValue(QStringLiteral("2.5"));
+            box->accept();
+        });
+        form.PreparedPopupMenu();
+        form.findChild<QMenu*>(QStringLiteral("PopupMenu1"))
+            ->findChild<QAction*>(QStringLiteral("ChangeCurveItem"))
+            ->trigger();
+        QVERIFY(typeAmount.Ran());
+        QCOMPARE(caption, QStringLiteral("Curve for Test Two"));
+        QCOMPARE(prompt, QStringLiteral("Enter New Curve Amount"));
+        QCOMPARE(offered, QString());
+        QVERIFY(book_.Grades[1].Curve);
+        QCOMPARE(book_.Grades[1].CurveAmount, 2.5);
     }
 
     void changeCurveThatChangesNothing_data() {
