@@ -217,6 +217,10 @@ class TBuilder {
                 NewPage();
             }
         }
+        // Breaking again would give page after page without a row.
+        if (instance.Height > 0 && y_ >= limit_)
+            throw TReportError(QStringLiteral(
+                "The page header and footer leave no room for the rest of the report."));
         FitInto(instance, limit_ - y_);
         PlaceAtCursor(instance);
         fresh_ = false;

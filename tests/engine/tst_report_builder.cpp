@@ -110,6 +110,7 @@ class TestReportBuilder : public QObject {
     void unknownDataset();
     void cancelAndFailure();
     void pageLimit();
+    void pageWithoutRoomForRows();
 };
 
 void TestReportBuilder::pageBandsOnEveryPageAndRowsBreakAcrossPages() {
@@ -485,6 +486,15 @@ void TestReportBuilder::pageLimit() {
     const TPrepareResult result = PrepareReport(f.report, options);
     QVERIFY(!result.Ok());
     QCOMPARE(result.Error, QStringLiteral("The report has more than 10 pages."));
+}
+
+void TestReportBuilder::pageWithoutRoomForRows() {
+    Fixture f(3);
+    f.Text(f.Band(TBandKind::bkPageHeader, 2000), QStringLiteral("Header"));
+    f.Text(f.Band(TBandKind::bkMasterData, 20, QStringLiteral("Rows")), QStringLiteral("[Row]"));
+    const TPrepareResult result = f.Prepare();
+    QVERIFY(!result.Ok());
+    QVERIFY2(result.Error.contains(QLatin1String("no room")), qPrintable(result.Error));
 }
 
 QTEST_MAIN(TestReportBuilder)

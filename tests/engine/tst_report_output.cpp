@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QWheelEvent>
 #include <QtTest>
 
 #include "file_dialogs.h"
+#include "platform/modal_handler.h"
 #include "preview_window.h"
 #include "prompter.h"
 #include "render.h"
@@ -102,6 +104,7 @@ class TestReportOutput : public QObject {
     void selectionMarksDrawnTwiceVanish();
     void designDrawingOfEveryKind();
     void progressShowsFailures();
+    void progressCanBeCancelled();
 
   private:
     QTemporaryDir dir_;
@@ -324,6 +327,21 @@ void TestReportOutput::progressShowsFailures() {
              QStringList({QStringLiteral("The report cannot be prepared: No gradebook")}));
     r.report.OnStartPage = nullptr;
     QVERIFY(PrepareWithProgress(r.report, nullptr).Ok());
+}
+
+void TestReportOutput::progressCanBeCancelled() {
+    RowReport r(4000);
+    // Slow pages, so that the progress window appears.
+    r.report.OnStartPage = [](int) { QThread::msleep(20); };
+    TModalHandler handler([](QWidget* modal) {
+        auto* progress = qobject_cast<QProgressDialog*>(modal);
+        QVERIFY2(progress, "the progress window shows");
+        progress->cancel();
+    });
+    const TPrepareResult result = PrepareWithProgress(r.report, nullptr);
+    QVERIFY(handler.Ran());
+    QVERIFY(result.Cancelled);
+    QVERIFY(!result.Ok());
 }
 
 QTEST_MAIN(TestReportOutput)

@@ -86,6 +86,7 @@ class TestTemplateFormat : public QObject {
     void readerStopsAtTheFirstFD();
     void damagedTemplates_data();
     void damagedTemplates();
+    void damagedCopiesLoadOrFailCleanly();
     void charactersXmlCannotHoldAreLeftOut();
     void failedSaveSaysWhy();
 
@@ -229,6 +230,30 @@ void TestTemplateFormat::damagedTemplates() {
     }
     QCOMPARE(report.Title, QStringLiteral("Before"));
     QCOMPARE(report.PageCount(), 1);
+}
+
+// Every cut and many changed bytes of a full template either load or give the damaged
+// template error.
+void TestTemplateFormat::damagedCopiesLoadOrFailCleanly() {
+    TReport report;
+    FillReport(report);
+    const QByteArray good = Saved(report);
+    int failures = 0;
+    const auto attempt = [&](const QByteArray& data) {
+        TReport loaded;
+        try {
+            Load(loaded, data);
+        } catch (const TReportError& e) {
+            QVERIFY2(e.Message().startsWith(QLatin1String("The report template is damaged")),
+                     qPrintable(e.Message()));
+            ++failures;
+        }
+    };
+    for (qsizetype cut = 0; cut < good.size(); cut += 7) attempt(good.left(cut));
+    const QByteArray bytes("<>\"'=&;#x0 -9aZ\xC3\xFF\x01/");
+    for (qsizetype at = 0; at < good.size(); at += 5)
+        attempt(QByteArray(good).replace(at, 1, bytes.mid(at % bytes.size(), 1)));
+    QVERIFY(failures > good.size() / 7);
 }
 
 void TestTemplateFormat::charactersXmlCannotHoldAreLeftOut() {
