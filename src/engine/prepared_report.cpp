@@ -24,14 +24,7 @@ TItemStyle::TItemStyle(const TView& view)
       FrameColor(view.FrameColor),
       Font(FontOf(view)),
       Metrics(Font) {
-    if (const TMemoView* memo = AsMemo(view)) {
-        FontName = memo->FontName;
-        FontSize = memo->FontSize;
-        FontStyle = memo->FontStyle;
-        FontColor = memo->FontColor;
-        Alignment = memo->Alignment;
-        Flags = memo->Flags;
-    }
+    if (const TMemoView* memo = AsMemo(view)) Text = *memo;
     if (view.Kind() == TViewKind::vkPicture)
         KeepAspect = static_cast<const TPictureView&>(view).KeepAspect;
 }
@@ -40,19 +33,15 @@ bool TItemStyle::Matches(const TView& view) const {
     if (view.Kind() != Kind || view.FrameSides != FrameSides || view.FrameWidth != FrameWidth ||
         view.FrameColor != FrameColor)
         return false;
-    if (const TMemoView* memo = AsMemo(view)) {
-        return memo->FontName == FontName && memo->FontSize == FontSize &&
-               memo->FontStyle == FontStyle && memo->FontColor == FontColor &&
-               memo->Alignment == Alignment && memo->Flags == Flags;
-    }
+    if (const TMemoView* memo = AsMemo(view)) return Text == *memo;
     if (view.Kind() == TViewKind::vkPicture)
         return static_cast<const TPictureView&>(view).KeepAspect == KeepAspect;
     return true;
 }
 
 QStringList LayoutLines(const TItemStyle& style, const QRect& rect, const QStringList& lines) {
-    if (!(style.Flags & kMemoWordWrap)) return lines;
-    const int across = style.Alignment & kAlignRotated ? rect.height() : rect.width();
+    if (!(style.Text.Flags & kMemoWordWrap)) return lines;
+    const int across = style.Text.Alignment & kAlignRotated ? rect.height() : rect.width();
     return WrapLines(lines, style.Metrics, across - 2 * kTextPadX);
 }
 

@@ -23,12 +23,8 @@ struct TItemStyle {
     bool Matches(const TView& view) const;
 
     TViewKind Kind;
-    QString FontName;
-    int FontSize = 0;
-    int FontStyle = 0;
-    QColor FontColor;
-    int Alignment = 0;
-    int Flags = 0;
+    // The text format of framed text (the defaults for other objects).
+    TTextFormat Text;
     int FrameSides = 0;
     int FrameWidth = 0;
     QColor FrameColor;

@@ -24,7 +24,7 @@ QRectF Scaled(const QRect& rect) {
 }
 
 double AlignedX(const TItemStyle& style, const QRectF& inner, double width) {
-    switch (style.Alignment & kAlignHorzMask) {
+    switch (style.Text.Alignment & kAlignHorzMask) {
         case kAlignRight:
             return inner.right() - width;
         case kAlignCenter:
@@ -35,8 +35,9 @@ double AlignedX(const TItemStyle& style, const QRectF& inner, double width) {
 }
 
 double AlignedTop(const TItemStyle& style, const QRectF& inner, double blockHeight) {
-    if (style.Alignment & kAlignBottom) return inner.bottom() - blockHeight;
-    if (style.Alignment & kAlignVCenter) return inner.top() + (inner.height() - blockHeight) / 2;
+    if (style.Text.Alignment & kAlignBottom) return inner.bottom() - blockHeight;
+    if (style.Text.Alignment & kAlignVCenter)
+        return inner.top() + (inner.height() - blockHeight) / 2;
     return inner.top();
 }
 
@@ -67,8 +68,8 @@ class TItemPainter {
             painter_.setFont(item.Style->Font);
             font_ = item.Style;
         }
-        painter_.setPen(item.Style->FontColor);
-        if (!(item.Style->Alignment & kAlignRotated)) return DrawLines(item, rect);
+        painter_.setPen(item.Style->Text.FontColor);
+        if (!(item.Style->Text.Alignment & kAlignRotated)) return DrawLines(item, rect);
         // Rotated text reads from bottom to top.
         painter_.save();
         painter_.translate(rect.left(), rect.bottom());

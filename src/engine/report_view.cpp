@@ -95,12 +95,7 @@ void TMemoView::Assign(const TView& source) {
     TView::Assign(source);
     if (const auto* memo = dynamic_cast<const TMemoView*>(&source)) {
         Lines = memo->Lines;
-        FontName = memo->FontName;
-        FontSize = memo->FontSize;
-        FontStyle = memo->FontStyle;
-        FontColor = memo->FontColor;
-        Alignment = memo->Alignment;
-        Flags = memo->Flags;
+        static_cast<TTextFormat&>(*this) = *memo;
     }
 }
 

@@ -93,8 +93,20 @@ class TBandView : public TView {
     bool RepeatOnNewPage = false;
 };
 
+// How framed text sets its lines.
+struct TTextFormat {
+    QString FontName = QStringLiteral("Arial");
+    int FontSize = 10;
+    int FontStyle = 0;
+    QColor FontColor = Qt::black;
+    int Alignment = kAlignLeft | kAlignTop;
+    int Flags = 0;
+
+    bool operator==(const TTextFormat&) const = default;
+};
+
 // Framed text: lines with [bracketed names] that are expanded when the report is prepared.
-class TMemoView : public TView {
+class TMemoView : public TView, public TTextFormat {
   public:
     TMemoView();
     std::unique_ptr<TView> Clone() const override;
@@ -107,12 +119,6 @@ class TMemoView : public TView {
     void SetFontName(const QString& name);
 
     QStringList Lines;
-    QString FontName = QStringLiteral("Arial");
-    int FontSize = 10;
-    int FontStyle = 0;
-    QColor FontColor = Qt::black;
-    int Alignment = kAlignLeft | kAlignTop;
-    int Flags = 0;
 };
 
 // A picture's bytes: SVG or any raster format Qt reads. Immutable once made.
