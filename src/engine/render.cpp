@@ -16,7 +16,8 @@ constexpr double kScale = kTextScale;
 constexpr int kMarkSize = 5;
 const QColor kBandLineColor(160, 160, 160);
 const QColor kBandTitleColor(110, 110, 110);
-const QColor kAnchorMarkColor(0, 128, 128);
+// Drawn in inverting mode, so that the anchor's mark shows teal on white.
+const QColor kAnchorMarkColor(255 ^ 0, 255 ^ 128, 255 ^ 128);
 
 QRectF Scaled(const QRect& rect) {
     return QRectF(rect.x() * kScale, rect.y() * kScale, rect.width() * kScale,

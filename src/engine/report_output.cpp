@@ -122,23 +122,26 @@ void PrintPages(const TPreparedReport& report, QPrinter& printer, const TPrintJo
     PaintPages(printer, report, PrintOrder(report, job, copies), printer.resolution());
 }
 
-std::unique_ptr<QPrinter> NewReportPrinter() {
-    const QString name = CurrentPrinter();
-    if (!name.isEmpty()) {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-        if (!info.isNull()) return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    }
-    return std::make_unique<QPrinter>(QPrinter::HighResolution);
+QPrinter& ReportPrinter() {
+    static std::unique_ptr<QPrinter> printer;
+    static QString printerName;
+    if (printer && printerName == CurrentPrinter()) return *printer;
+    printerName = CurrentPrinter();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                            : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    return *printer;
 }
 
 bool PrintWithDialog(const TPreparedReport& report, QWidget* parent) {
     if (report.PageCount() == 0) return false;
-    auto printer = NewReportPrinter();
+    QPrinter* printer = &ReportPrinter();
     printer->setDocName(report.Title);
     printer->setCopyCount(1);
     printer->setCollateCopies(true);
+    printer->setPrintRange(QPrinter::AllPages);
     printer->setFromTo(1, report.PageCount());
-    QPrintDialog dialog(printer.get(), parent);
+    QPrintDialog dialog(printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(1, report.PageCount());
     if (dialog.exec() != QDialog::Accepted) return false;

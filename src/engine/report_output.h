@@ -32,8 +32,10 @@ struct TPrintJob {
 // Prints on a printer that is set up; copies the printer cannot make itself are made by
 // printing the pages again (in sets when collated). Throws TReportError.
 void PrintPages(const TPreparedReport& report, QPrinter& printer, const TPrintJob& job);
-// The printer reports go to: the engine's current printer, else the system's default.
-std::unique_ptr<QPrinter> NewReportPrinter();
+// The printer reports go to: the engine's current printer, else the system's default. It is
+// kept for the whole run (made again when the current printer changes), so that what is chosen
+// in its setup and print dialogs stays chosen.
+QPrinter& ReportPrinter();
 // Shows the system print dialog with 1 copy, collated, pages 1 to the last and page ranges
 // allowed, then prints the chosen pages. False when the dialog was cancelled or printing
 // failed (the failure is shown in an error box).

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScrollArea>
@@ -98,6 +99,7 @@ class TestReportOutput : public QObject {
     void pdfIntoAMissingFolderFails();
     void printingPageRangesAndCopies_data();
     void printingPageRangesAndCopies();
+    void printDialogStartsWithOneCollatedCopyOfAllPages();
     void previewPagesAndZooms();
     void previewOptionsAndExport();
     void previewShowsWarnings();
@@ -190,6 +192,30 @@ void TestReportOutput::printingPageRangesAndCopies() {
     for (int i = 0; i < pages.size(); ++i)
         QVERIFY2(printed[i].contains(QStringLiteral("Page %1 of 3").arg(pages[i])),
                  qPrintable(printed[i]));
+}
+
+void TestReportOutput::printDialogStartsWithOneCollatedCopyOfAllPages() {
+    if (!HavePdfTools()) QSKIP("pdftotext (poppler-utils) is not installed");
+    RowReport r(100);
+    const auto prepared = r.Prepared();
+    const QString path = dir_.filePath(QStringLiteral("dialog.pdf"));
+    QPrinter& printer = ReportPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setCopyCount(3);
+    TModalHandler handler([](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY2(dialog, "the print dialog shows");
+        QCOMPARE(dialog->printer()->copyCount(), 1);
+        QVERIFY(dialog->printer()->collateCopies());
+        QCOMPARE(dialog->minPage(), 1);
+        QCOMPARE(dialog->maxPage(), 3);
+        QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        dialog->accept();
+    });
+    QVERIFY(PrintWithDialog(*prepared, nullptr));
+    QVERIFY(handler.Ran());
+    QCOMPARE(PdfPages(path).size(), 3);
 }
 
 void TestReportOutput::previewPagesAndZooms() {
