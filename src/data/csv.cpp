@@ -273,6 +273,26 @@ bool NeedsApostrophe(std::string_view text) {
     return start != std::string_view::npos && StartsFormula(text.substr(start));
 }
 
+// Malformed UTF-8 and NUL bytes (an old file's 8-bit texts) become U+FFFD, so every file
+// written is one that spreadsheets, and ReadCsv, take as UTF-8.
+std::string WellFormed(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t p = 0;
+    while (p < text.size()) {
+        const auto c = static_cast<unsigned char>(text[p]);
+        const std::size_t length = c == 0 ? 0 : c < 0x80 ? 1 : Utf8Length(text, p);
+        if (length == 0) {
+            result += "\xEF\xBF\xBD";
+            ++p;
+        } else {
+            result.append(text, p, length);
+            p += length;
+        }
+    }
+    return result;
+}
+
 bool NeedsQuotes(std::string_view text, char separator) {
     if (text.empty()) return false;
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -309,7 +329,7 @@ std::string WriteCsv(const TCsvRows& rows, const TCsvWriteOptions& options) {
     for (const std::vector<std::string>& row : rows) {
         for (std::size_t k = 0; k < row.size(); ++k) {
             if (k > 0) text += options.Separator;
-            text += CsvField(SpreadsheetSafe(row[k]), options.Separator);
+            text += CsvField(SpreadsheetSafe(WellFormed(row[k])), options.Separator);
         }
         text += "\r\n";
     }

@@ -70,7 +70,8 @@ struct TCsvWriteOptions {
 // One field, quoted when it holds the separator, a quote or a line break, or starts or ends
 // with a space or tab.
 std::string CsvField(std::string_view text, char separator);
-// Every field made SpreadsheetSafe, quoted when needed, rows ending in CRLF.
+// Every field made SpreadsheetSafe, quoted when needed, rows ending in CRLF. Bytes that are
+// not UTF-8 (texts of an old 8-bit file) and NUL bytes are written as U+FFFD.
 std::string WriteCsv(const TCsvRows& rows, const TCsvWriteOptions& options);
 
 // Roster import: which columns (0-based; -1 for none) hold the student's name, ID and notes.

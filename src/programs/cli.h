@@ -48,6 +48,12 @@ struct TCliArguments {
     std::optional<long long> Grades;
     std::optional<long long> Categories;
     std::optional<long long> Seed;
+    bool NoHeader = false;
+    bool NoByteOrderMark = false;
+    std::optional<std::string> Separator;
+    std::optional<std::string> Columns;
+    std::optional<std::string> What;
+    std::optional<std::string> EntryKind;
 };
 
 // Thrown by the argument checks; the message says what is wrong.
@@ -72,6 +78,12 @@ int RunEntries(const TCliArguments& args, std::ostream& out, std::ostream& err,
 int RunCheck(const TCliArguments& args, std::ostream& out, std::ostream& err,
              const TCliEnvironment& environment);
 int RunLetter(const TCliArguments& args, std::ostream& out);
+int RunExplain(const TCliArguments& args, std::ostream& out, std::ostream& err,
+               const TCliEnvironment& environment);
+int RunImportStudents(const TCliArguments& args, std::ostream& out, std::ostream& err,
+                      const TCliEnvironment& environment);
+int RunExport(const TCliArguments& args, std::ostream& out, std::ostream& err,
+              const TCliEnvironment& environment);
 int RunGenerate(const TCliArguments& args, std::ostream& out);
 
 // The help text (stdout for --help) and the short usage (stderr after a usage error).

@@ -30,7 +30,7 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--no-imports", false, kGlobal},
     {"--help", false, kGlobal},
     {"-h", false, kGlobal},
-    {"--json", false, "show entries check"},
+    {"--json", false, "show entries check explain"},
     {"--strict", false, "check"},
     {"--sort-students", true, "show"},
     {"--sort-grades", true, "show"},
@@ -38,10 +38,16 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--grades", true, "generate"},
     {"--categories", true, "generate"},
     {"--seed", true, "generate"},
+    {"--no-header", false, "import-students"},
+    {"--columns", true, "import-students"},
+    {"--separator", true, "import-students export"},
+    {"--what", true, "export"},
+    {"--entry-kind", true, "export"},
+    {"--no-bom", false, "export"},
 });
 
-constexpr std::array<std::string_view, 5> kCommands = {"show", "entries", "check", "letter",
-                                                       "generate"};
+constexpr std::array<std::string_view, 8> kCommands = {
+    "show", "entries", "check", "letter", "generate", "explain", "import-students", "export"};
 
 const TOptionSpec* FindOption(std::string_view name) {
     for (const TOptionSpec& spec : kOptions)
@@ -103,6 +109,18 @@ void ApplyOption(TCliArguments& args, std::string_view name, const std::string& 
         args.Categories = ParseInteger(name, value);
     else if (name == "--seed")
         args.Seed = ParseInteger(name, value);
+    else if (name == "--no-header")
+        args.NoHeader = true;
+    else if (name == "--columns")
+        args.Columns = value;
+    else if (name == "--separator")
+        args.Separator = value;
+    else if (name == "--what")
+        args.What = value;
+    else if (name == "--entry-kind")
+        args.EntryKind = value;
+    else if (name == "--no-bom")
+        args.NoByteOrderMark = true;
 }
 
 // Splits "--name=value"; the value of "--name value" is the next argument.
@@ -187,6 +205,12 @@ int RunCli(const std::vector<std::string>& all, std::ostream& out, std::ostream&
             code = RunCheck(args, out, err, environment);
         } else if (args.Command == "letter") {
             code = RunLetter(args, out);
+        } else if (args.Command == "explain") {
+            code = RunExplain(args, out, err, environment);
+        } else if (args.Command == "import-students") {
+            code = RunImportStudents(args, out, err, environment);
+        } else if (args.Command == "export") {
+            code = RunExport(args, out, err, environment);
         } else {
             code = RunGenerate(args, out);
         }
@@ -220,7 +244,12 @@ constexpr std::string_view kSynopsis =
     "  tallyquill entries BOOK.gbd FORM [--json]\n"
     "  tallyquill check BOOK.gbd [--json] [--strict]\n"
     "  tallyquill letter LETTER_FILE PERCENT\n"
-    "  tallyquill generate --students N --grades M [--categories C] [--seed S] OUT.gbd\n";
+    "  tallyquill generate --students N --grades M [--categories C] [--seed S] OUT.gbd\n"
+    "  tallyquill explain BOOK.gbd STUDENT [--json]\n"
+    "  tallyquill import-students BOOK.gbd ROSTER.csv [--no-header] [--separator S]\n"
+    "                             [--columns LIST]\n"
+    "  tallyquill export BOOK.gbd OUT.csv [--what averages|entries] [--entry-kind F]\n"
+    "                    [--separator S] [--no-bom]\n";
 
 constexpr std::string_view kDetails =
     "\n"
@@ -240,6 +269,16 @@ constexpr std::string_view kDetails =
     "  K for --sort-grades:   0 none, 1 name, 2 user, 3 date, 4 category\n"
     "  FORM: 0 exact, 1 curved, 2 number, 3 letter, 4 number-and-letter, 5 note, 6 percent,\n"
     "        7 weighted-percent\n"
+    "  STUDENT: the 1-based position in the book, or the exact name\n"
+    "  S for --separator: \",\" (comma), \";\" (semicolon) or tab; read from the file when not\n"
+    "        given; export writes commas\n"
+    "  LIST for --columns: the roster's columns in order, each name, id, notes or - (ignored),\n"
+    "        e.g. name,id,notes (the default; a header row with such titles also names them)\n"
+    "  F for --entry-kind: 0 exact (the default) to 4 number-and-letter, as FORM\n"
+    "\n"
+    "import-students writes the book in place, keeping the previous file as NAME.Backup.gbd.\n"
+    "export writes UTF-8 with a byte order mark (--no-bom leaves it out); OUT.csv \"-\" is the\n"
+    "standard output.\n"
     "\n"
     "Exit codes: 0 ok; 1 a file could not be read; 2 usage; 3 password missing or wrong;\n"
     "4 check --strict found an error.\n";
@@ -247,7 +286,8 @@ constexpr std::string_view kDetails =
 }  // namespace
 
 void PrintHelp(std::ostream& out) {
-    out << "tallyquill: averages, entries, letters and checks of Tallyquill gradebooks.\n\n"
+    out << "tallyquill: averages, entries, letters, checks, explanations and CSV exchange of\n"
+           "Tallyquill gradebooks.\n\n"
         << kSynopsis << kDetails;
 }
 

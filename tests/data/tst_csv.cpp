@@ -308,6 +308,14 @@ class TestCsv : public QObject {
         QCOMPARE(back, rows);
     }
 
+    void writtenTextIsUtf8() {
+        const std::string text =
+            WriteCsv({{std::string("Zo\xEB", 3), std::string("a\0b", 3), "Zoë"}}, {',', false});
+        QCOMPARE(text, std::string("Zo\xEF\xBF\xBD,a\xEF\xBF\xBD"
+                                   "b,Zoë\r\n"));
+        QCOMPARE(ReadCsv(text).Rows.size(), std::size_t(1));
+    }
+
     void rosterImport() {
         TGradebookData book;
         AddGrade(book, "Quiz", 10);
