@@ -208,9 +208,11 @@ class TBuilder {
     }
 
     // Places a band of the page's body at the cursor, moving on to the next column (or page,
-    // without `columns`) when it does not fit. A band taller than an empty page is cut.
-    void PlaceBody(TBandInstance instance, bool columns = true) {
-        if (y_ + instance.Height > limit_ && !fresh_) {
+    // without `columns`) when it does not fit, or when a header would be left without the
+    // `keepWith` units of the first row that follows it. A band taller than an empty page is
+    // cut.
+    void PlaceBody(TBandInstance instance, bool columns = true, int keepWith = 0) {
+        if (y_ + instance.Height + keepWith > limit_ && !fresh_) {
             if (columns) {
                 NextColumnOrPage();
             } else {
@@ -295,7 +297,7 @@ class TBuilder {
         const TBandPlan* groupHeader = plan_->Band(TBandKind::bkGroupHeader);
         const TBandPlan* groupFooter = plan_->Band(TBandKind::bkGroupFooter);
         const bool grouped = groupHeader || groupFooter;
-        if (header) PlaceBody(Evaluate(*header));
+        if (header) PlaceBody(Evaluate(*header), true, FirstRowHeight(groupHeader, data));
         inMaster_ = true;
         QString group;
         for (long rows = 0; !dataset.Eof(); ++rows) {
@@ -311,7 +313,7 @@ class TBuilder {
                     dataset.Next();
                     if (groupHeader && groupHeader->Band->NewPageAfter && !fresh_) NewPage();
                 }
-                if (!inGroup_) StartGroup(groupHeader);
+                if (!inGroup_) StartGroup(groupHeader, data);
                 group = value;
             }
             PlaceBody(Evaluate(*data));
@@ -324,14 +326,21 @@ class TBuilder {
         inMaster_ = false;
     }
 
-    void StartGroup(const TBandPlan* header) {
-        if (header) PlaceBody(Evaluate(*header));
+    // The height of the bands that follow a header before the first data row, and that row.
+    static int FirstRowHeight(const TBandPlan* groupHeader, const TBandPlan* data) {
+        const int header = groupHeader ? std::max(groupHeader->Band->dy, 0) : 0;
+        return header + std::max(data->Band->dy, 0);
+    }
+
+    void StartGroup(const TBandPlan* header, const TBandPlan* data) {
+        if (header) PlaceBody(Evaluate(*header), true, FirstRowHeight(nullptr, data));
         inGroup_ = true;
     }
 
+    // A footer moved to a new page gets the group's header again.
     void EndGroup(const TBandPlan* footer) {
-        inGroup_ = false;
         if (footer) PlaceBody(Evaluate(*footer));
+        inGroup_ = false;
     }
 
     // Splits the cross columns into runs that fit across the page (or print column).

@@ -96,6 +96,7 @@ class TestReportBuilder : public QObject {
     void masterAndGroupBands();
     void newPageOnGroup();
     void headersRepeatOnContinuationPages();
+    void headersStayWithTheirFirstRow();
     void emptyDatasetPrintsOnlyPageBands();
     void crosstabAcrossPages_data();
     void crosstabAcrossPages();
@@ -203,6 +204,32 @@ void TestReportBuilder::headersRepeatOnContinuationPages() {
     f.page.FindBand(TBandKind::bkGroupHeader)->RepeatOnNewPage = false;
     const TPrepareResult plain = f.Prepare();
     QCOMPARE(PageTexts(plain.Prepared->Pages[1]).first(), QStringLiteral("D 44"));
+}
+
+void TestReportBuilder::headersStayWithTheirFirstRow() {
+    // 11 + 2 x (20 + 20 x 20 + 20) units leave 30: room for a group header, not for its row.
+    Fixture f(60);
+    f.groupSize = 20;
+    f.Text(f.Band(TBandKind::bkMasterHeader, 11), QStringLiteral("MH"));
+    f.Text(f.Band(TBandKind::bkGroupHeader, 20, QStringLiteral("[Group]")),
+           QStringLiteral("GH [Group]"));
+    f.Text(f.Band(TBandKind::bkMasterData, 20, QStringLiteral("Rows")), QStringLiteral("D [Row]"));
+    f.Text(f.Band(TBandKind::bkGroupFooter, 20), QStringLiteral("GF [Row]"));
+    const TPrepareResult result = f.Prepare();
+    QVERIFY(result.Ok());
+    QCOMPARE(PageTexts(result.Prepared->Pages[0]).last(), QStringLiteral("GF 39"));
+    QCOMPARE(PageTexts(result.Prepared->Pages[1]).mid(0, 3), QStringList({"MH", "GH G2", "D 40"}));
+
+    // 20 + 45 x 20 units leave 1: the footer goes on with its group's header.
+    Fixture g(45);
+    g.groupSize = 100;
+    g.Text(g.Band(TBandKind::bkGroupHeader, 20, QStringLiteral("[Group]")),
+           QStringLiteral("GH [Group]"));
+    g.Text(g.Band(TBandKind::bkMasterData, 20, QStringLiteral("Rows")), QStringLiteral("D [Row]"));
+    g.Text(g.Band(TBandKind::bkGroupFooter, 20), QStringLiteral("GF [Row]"));
+    const TPrepareResult footer = g.Prepare();
+    QCOMPARE(footer.Prepared->PageCount(), 2);
+    QCOMPARE(PageTexts(footer.Prepared->Pages[1]), QStringList({"GH G0", "GF 44"}));
 }
 
 void TestReportBuilder::emptyDatasetPrintsOnlyPageBands() {
