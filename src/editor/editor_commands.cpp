@@ -235,13 +235,8 @@ TActionLayout GradebookLayout() {
 
 QString LaterFeatureOf(const QString& command) {
     static const std::map<QString, QString> later = [] {
-        const QString properties = QStringLiteral("the grade and student properties dialogs");
         const QString options = QStringLiteral("the Options dialog");
         return std::map<QString, QString>{
-            {QStringLiteral("NewGradeAction"), properties},
-            {QStringLiteral("GradePropertiesAction"), properties},
-            {QStringLiteral("NewStudentAction"), properties},
-            {QStringLiteral("StudentPropertiesAction"), properties},
             {QStringLiteral("CheckAction"), QStringLiteral("the gradebook checker")},
             {QStringLiteral("ChartsAction"), QStringLiteral("charts and statistics")},
             {QStringLiteral("PrintAction"), QStringLiteral("printing and reports")},

@@ -18,12 +18,14 @@
 #include "checker.h"
 #include "editor_commands.h"
 #include "editor_help.h"
+#include "grade_dialog.h"
 #include "grade_grid.h"
 #include "gradebook.h"
 #include "password_dialogs.h"
 #include "paths.h"
 #include "prompter.h"
 #include "settings_store.h"
+#include "student_dialog.h"
 
 namespace tq {
 
@@ -72,6 +74,8 @@ TGradebookForm::TGradebookForm(const QStringList& arguments, QWidget* parent)
     recent_.UpdateMenu();
 
     // The dialogs are made once, in the order the program creates its windows.
+    studentDlg_ = new TStudentDlg(*help_, this);
+    gradeDlg_ = new TGradeDlg(*help_, this);
     passwordDlg_ = new TPasswordDlg(this);
     newPasswordDlg_ = new TNewPasswordDlg(this);
     changePasswordDlg_ = new TChangePasswordDlg(this);
@@ -135,9 +139,10 @@ void TGradebookForm::ConnectGrid() {
     grid_->OnShowAveragesChanged = [this](TGradeGrid& grid) {
         Action(QStringLiteral("ShowAveragesAction"))->setChecked(grid.ShowAverages());
     };
-    grid_->OnFileChanged = [this](TGradeGrid&) {
+    grid_->OnFileChanged = [this](TGradeGrid& grid) {
         UpdateCaption();
         ShowCurrentCellHint();
+        studentDlg_->SetOverrideEnabled(grid.Gradebook().ExtrasEnabled());
     };
     grid_->OnDirtyChanged = [this](TGradeGrid& grid) {
         modifiedPanel_->setText(grid.Modified() ? kModifiedText : QString());

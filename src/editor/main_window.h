@@ -21,11 +21,13 @@ namespace tq {
 
 class TActionBars;
 class TChangePasswordDlg;
+class TGradeDlg;
 class TGradeGrid;
 class THelpSystem;
 class TNewPasswordDlg;
 class TPasswordDlg;
 class TSettingsStore;
+class TStudentDlg;
 struct TErrorFinder;
 
 class TGradebookForm : public QMainWindow {
@@ -41,6 +43,8 @@ class TGradebookForm : public QMainWindow {
     // The action of a command, e.g. "SaveAction"; null for an unknown name.
     QAction* Action(const QString& name) const;
     const TRecentFiles& RecentFiles() const { return recent_; }
+    TStudentDlg& StudentDlg() const { return *studentDlg_; }
+    TGradeDlg& GradeDlg() const { return *gradeDlg_; }
     TPasswordDlg& PasswordDlg() const { return *passwordDlg_; }
     TNewPasswordDlg& NewPasswordDlg() const { return *newPasswordDlg_; }
     TChangePasswordDlg& ChangePasswordDlg() const { return *changePasswordDlg_; }
@@ -114,6 +118,10 @@ class TGradebookForm : public QMainWindow {
     void RefreshCommandStates();
     void ToggleEditMode();
     void SetNamesMode(bool enterNames);
+    void NewGradeCommand();
+    void GradePropertiesCommand();
+    void NewStudentCommand();
+    void StudentPropertiesCommand();
     void DeleteGradeCommand();
     void DeleteStudentCommand();
     void RestoreDefaultLayout();
@@ -130,6 +138,8 @@ class TGradebookForm : public QMainWindow {
     TViewSettings view_;
     std::unique_ptr<TSettingsStore> store_;
     std::unique_ptr<THelpSystem> help_;
+    TStudentDlg* studentDlg_ = nullptr;
+    TGradeDlg* gradeDlg_ = nullptr;
     TPasswordDlg* passwordDlg_ = nullptr;
     TNewPasswordDlg* newPasswordDlg_ = nullptr;
     TChangePasswordDlg* changePasswordDlg_ = nullptr;

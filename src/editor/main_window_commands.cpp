@@ -13,11 +13,13 @@
 #include "action_bars.h"
 #include "checker.h"
 #include "editor_commands.h"
+#include "grade_dialog.h"
 #include "grade_grid.h"
 #include "gradebook.h"
 #include "help.h"
 #include "main_window.h"
 #include "prompter.h"
+#include "student_dialog.h"
 
 namespace tq {
 
@@ -68,6 +70,10 @@ void TGradebookForm::ConnectCommands() {
     OnCommand(QStringLiteral("Action1"), [this] { PasswordCommand(); });
     OnCommand(QStringLiteral("FileExit1"), [this] { close(); });
 
+    OnCommand(QStringLiteral("NewGradeAction"), [this] { NewGradeCommand(); });
+    OnCommand(QStringLiteral("GradePropertiesAction"), [this] { GradePropertiesCommand(); });
+    OnCommand(QStringLiteral("NewStudentAction"), [this] { NewStudentCommand(); });
+    OnCommand(QStringLiteral("StudentPropertiesAction"), [this] { StudentPropertiesCommand(); });
     OnCommand(QStringLiteral("DeleteGradeAction"), [this] { DeleteGradeCommand(); });
     OnCommand(QStringLiteral("DeleteStudentAction"), [this] { DeleteStudentCommand(); });
     OnCommand(QStringLiteral("EnterNamesAction"), [this] { SetNamesMode(true); });
@@ -144,6 +150,34 @@ void TGradebookForm::SetNamesMode(bool enterNames) {
     grid_->SetEnterNamesMode(enterNames);
     Action(QStringLiteral("EnterNamesAction"))->setChecked(grid_->EnterNamesMode());
     Action(QStringLiteral("MoveNamesAction"))->setChecked(!grid_->EnterNamesMode());
+}
+
+void TGradebookForm::NewGradeCommand() {
+    if (gradeDlg_->NewGrade(grid_->Gradebook())) {
+        grid_->InsertGrade(gradeDlg_->Grade(), grid_->Col());
+    }
+}
+
+// The grade of the current column, else a new one.
+void TGradebookForm::GradePropertiesCommand() {
+    const int col = grid_->Col();
+    const TGrade* grade = grid_->GradeAtColumn(col);
+    if (!grade) return NewGradeCommand();
+    if (gradeDlg_->EditGrade(*grade, grid_->Gradebook())) {
+        grid_->UpdateGrade(gradeDlg_->Grade(), col);
+    }
+}
+
+void TGradebookForm::NewStudentCommand() {
+    if (studentDlg_->NewStudent()) grid_->InsertStudent(studentDlg_->Student(), grid_->Row());
+}
+
+// The student of the current row, else a new one.
+void TGradebookForm::StudentPropertiesCommand() {
+    const int row = grid_->Row();
+    const TStudent* student = grid_->StudentAtRow(row);
+    if (!student) return NewStudentCommand();
+    if (studentDlg_->EditStudent(*student)) grid_->UpdateStudent(studentDlg_->Student(), row);
 }
 
 void TGradebookForm::DeleteGradeCommand() {

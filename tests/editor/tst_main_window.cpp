@@ -665,8 +665,7 @@ void TestMainWindow::viewAndSortCommands() {
 void TestMainWindow::laterCommandsAreDisabledWithANote() {
     const auto form = Start();
     for (const char* name :
-         {"NewGradeAction", "GradePropertiesAction", "NewStudentAction", "StudentPropertiesAction",
-          "CheckAction", "ChartsAction", "PrintAction", "CategoryOptionsAction", "WeightsAction",
+         {"CheckAction", "ChartsAction", "PrintAction", "CategoryOptionsAction", "WeightsAction",
           "LettersAction", "DescriptionAction", "DisplayAction", "CheckUpdateAction"}) {
         QAction* action = form->Action(QString::fromLatin1(name));
         QVERIFY2(action && !action->isEnabled(), name);
