@@ -33,14 +33,6 @@ constexpr int kClassNumberContext = 41;
 constexpr int kSchoolContext = 42;
 constexpr int kDescriptionContext = 22;
 
-QPushButton* DialogButton(const QString& caption, const QString& objectName, int helpContext,
-                          QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    SetHelpContext(button, helpContext);
-    return button;
-}
-
 }  // namespace
 
 TOptionsDlg::TOptionsDlg(THelpSystem& help, QWidget* parent)
@@ -91,12 +83,12 @@ void TOptionsDlg::AddHint(QWidget* control, const QString& hint) {
 }
 
 void TOptionsDlg::CreateButtons(QWidget* pages) {
-    QPushButton* ok = DialogButton(tr("&OK"), QStringLiteral("OKBtn"), kOKContext, this);
+    QPushButton* ok = dlg::Button(tr("&OK"), QStringLiteral("OKBtn"), kOKContext, this);
     ok->setDefault(true);
     QPushButton* cancel =
-        DialogButton(tr("&Cancel"), QStringLiteral("CancelBtn"), kCancelContext, this);
+        dlg::Button(tr("&Cancel"), QStringLiteral("CancelBtn"), kCancelContext, this);
     QPushButton* helpButton =
-        DialogButton(tr("&Help"), QStringLiteral("HelpBtn"), kHelpContext, this);
+        dlg::Button(tr("&Help"), QStringLiteral("HelpBtn"), kHelpContext, this);
     connect(ok, &QPushButton::clicked, this, &TOptionsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &TOptionsDlg::reject);
     connect(helpButton, &QPushButton::clicked, this, &TOptionsDlg::ShowPageHelp);
@@ -115,9 +107,7 @@ void TOptionsDlg::CreateDescriptionPage() {
     QWidget* page = CreatePage(tr("Description"), kDescriptionContext);
     auto* form = new QFormLayout(page);
     const auto field = [&](const QString& label, const QString& objectName, int context) {
-        auto* edit = new QLineEdit(page);
-        edit->setObjectName(objectName);
-        SetHelpContext(edit, context);
+        QLineEdit* edit = dlg::Field(objectName, context, page);
         connect(edit, &QLineEdit::textEdited, this, &TOptionsDlg::SetChanged);
         form->addRow(label, edit);
         return edit;

@@ -49,9 +49,8 @@ bool IsNavigationKey(const QKeyEvent& key) {
 // holds one above 0 (at most what a category can store), else 0.
 std::int8_t DropCountOf(const std::string& text) {
     if (text == kDropOne) return 1;
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        })) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return 0;
     }
     constexpr int kMaxDrop = std::numeric_limits<std::int8_t>::max();
@@ -122,7 +121,8 @@ void TOptionsDlg::CreateCategoriesPage() {
     total_ = new QLabel(page);
     total_->setObjectName(QStringLiteral("TotalPanel"));
     total_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    total_->setMinimumWidth(QFontMetrics(total_->font()).horizontalAdvance(QStringLiteral(" 100.00")));
+    total_->setMinimumWidth(
+        QFontMetrics(total_->font()).horizontalAdvance(QStringLiteral(" 100.00")));
     AddHint(total_, tr("Displays the current total percent of grade"));
     toolbar->addWidget(total_);
     toolbar->addStretch();

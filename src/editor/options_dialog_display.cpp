@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "editor_settings.h"
+#include "grade_dialog.h"
 #include "help.h"
 #include "options_dialog.h"
 #include "options_dialog_table.h"
@@ -49,11 +50,9 @@ TFontChooserDlg::TFontChooserDlg(QWidget* parent) : QDialog(parent) {
     for (int size = kSmallestFontSize; size <= kLargestFontSize; ++size) {
         sizeCombo_->addItem(QString::number(size));
     }
-    auto* ok = new QPushButton(tr("&OK"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
+    QPushButton* ok = dlg::Button(tr("&OK"), QStringLiteral("OKBtn"), 0, this);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    QPushButton* cancel = dlg::Button(tr("&Cancel"), QStringLiteral("CancelBtn"), 0, this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -85,13 +84,10 @@ QFont TFontChooserDlg::ChosenFont() const {
 void TOptionsDlg::CreateDisplayPage() {
     QWidget* page = CreatePage(tr("Display"), kDisplayContext);
     const auto box = [&](const QString& caption, const QString& objectName, int context) {
-        auto* check = new QCheckBox(caption, page);
-        check->setObjectName(objectName);
-        if (context != 0) SetHelpContext(check, context);
-        return check;
+        return dlg::CheckBox(caption, objectName, context, page);
     };
-    flatToolbars_ = box(tr("Flat Toolbars"), QStringLiteral("FlatToolbarsBox"),
-                        kFlatToolbarsContext);
+    flatToolbars_ =
+        box(tr("Flat Toolbars"), QStringLiteral("FlatToolbarsBox"), kFlatToolbarsContext);
     tables3D_ = box(tr("3D Tables"), QStringLiteral("Tables3DBox"), kTables3DContext);
     showHints_ = box(tr("Show Hints"), QStringLiteral("ShowHintsBox"), kShowHintsContext);
 
@@ -102,9 +98,8 @@ void TOptionsDlg::CreateDisplayPage() {
     fontSample_->setAlignment(Qt::AlignCenter);
     fontSample_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     SetHelpContext(fontSample_, kFontSampleContext);
-    auto* change = new QPushButton(tr("Change"), fontGroup);
-    change->setObjectName(QStringLiteral("FontChangeBtn"));
-    SetHelpContext(change, kChangeFontContext);
+    QPushButton* change =
+        dlg::Button(tr("Change"), QStringLiteral("FontChangeBtn"), kChangeFontContext, fontGroup);
     connect(change, &QPushButton::clicked, this, &TOptionsDlg::ChangeFont);
     auto* fontRow = new QHBoxLayout(fontGroup);
     fontRow->addWidget(fontSample_, 1);
@@ -113,8 +108,8 @@ void TOptionsDlg::CreateDisplayPage() {
     showWizard_ = box(tr("Show Wizard for New Gradebooks"), QStringLiteral("ShowWizardBox"), 0);
     startWithLast_ =
         box(tr("Start with Last Open Gradebook "), QStringLiteral("StartWithLastBox"), 0);
-    darkenLines_ = box(tr("Darken every other line of the grade table"),
-                       QStringLiteral("DarkenLinesBox"), 0);
+    darkenLines_ =
+        box(tr("Darken every other line of the grade table"), QStringLiteral("DarkenLinesBox"), 0);
 
     auto* layout = new QVBoxLayout(page);
     for (QCheckBox* check : {flatToolbars_, tables3D_, showHints_}) layout->addWidget(check);

@@ -62,9 +62,7 @@ int TOptionTable::FilledRows(int column) const {
     return IsBlank(Cell(column, last)) ? last - 1 : last;
 }
 
-void TOptionTable::FitRowHeight() {
-    SetDefaultRowHeight(QFontMetrics(font()).height() + 4);
-}
+void TOptionTable::FitRowHeight() { SetDefaultRowHeight(QFontMetrics(font()).height() + 4); }
 
 void TOptionTable::DrawCell(QPainter& painter, int col, int row, const QRect& rect,
                             TGridDrawState /*state*/) {
