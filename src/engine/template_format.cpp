@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -414,7 +415,11 @@ QByteArray LoadTemplateFile(TReport& report, const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw TReportError(QStringLiteral("The report template %1 cannot be read: %2")
                                .arg(path, file.errorString()));
-    LoadTemplate(report, file);
+    try {
+        LoadTemplate(report, file);
+    } catch (const TReportError& e) {
+        throw TReportError(QFileInfo(path).fileName() + QStringLiteral(": ") + e.Message());
+    }
     const qint64 rest = file.size() - file.pos();
     if (rest > kMaxTemplateBytes)
         throw TReportError(QStringLiteral("The report template %1 is too large.").arg(path));

@@ -171,6 +171,16 @@ void TestTemplateFormat::trailerFollowsTheXml() {
     const QString plain = dir_.filePath(QStringLiteral("plain.tqr"));
     SaveTemplateFile(report, plain);
     QCOMPARE(LoadTemplateFile(loaded, plain), QByteArray());
+
+    const QString damaged = WriteFile(dir_, QStringLiteral("damaged.tqr"), "<report><page");
+    try {
+        LoadTemplateFile(loaded, damaged);
+        QFAIL("a damaged file was accepted");
+    } catch (const TReportError& e) {
+        QVERIFY2(
+            e.Message().startsWith(QLatin1String("damaged.tqr: The report template is damaged")),
+            qPrintable(e.Message()));
+    }
 }
 
 void TestTemplateFormat::readerStopsAtTheFirstFD() {
