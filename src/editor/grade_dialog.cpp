@@ -95,42 +95,20 @@ QString LinkedBookError(const std::string& path) {
 
 namespace dlg {
 
-QLineEdit* Field(const QString& objectName, int context, QWidget* parent) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(objectName);
-    SetHelpContext(field, context);
-    return field;
-}
-
-QCheckBox* CheckBox(const QString& caption, const QString& objectName, int context,
-                    QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(objectName);
-    SetHelpContext(box, context);
-    return box;
-}
-
 QLabel* Label(const QString& caption, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setBuddy(buddy);
     return label;
 }
 
-QPushButton* Button(const QString& caption, const QString& objectName, int context,
-                    QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    SetHelpContext(button, context);
-    return button;
-}
-
 QHBoxLayout* Buttons(QDialog* dialog, THelpSystem& help, int firstContext, int dialogContext) {
-    auto* ok = Button(QDialog::tr("&OK"), QStringLiteral("OKBtn"), firstContext, dialog);
+    auto* ok =
+        Named(new QPushButton(QDialog::tr("&OK"), dialog), QStringLiteral("OKBtn"), firstContext);
     ok->setDefault(true);
-    auto* cancel =
-        Button(QDialog::tr("&Cancel"), QStringLiteral("CancelBtn"), firstContext + 1, dialog);
-    auto* helpButton =
-        Button(QDialog::tr("&Help"), QStringLiteral("HelpBtn"), firstContext + 2, dialog);
+    auto* cancel = Named(new QPushButton(QDialog::tr("&Cancel"), dialog),
+                         QStringLiteral("CancelBtn"), firstContext + 1);
+    auto* helpButton = Named(new QPushButton(QDialog::tr("&Help"), dialog),
+                             QStringLiteral("HelpBtn"), firstContext + 2);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(helpButton, &QPushButton::clicked, dialog,
@@ -159,20 +137,20 @@ std::string EditedText(const QPlainTextEdit* field, const std::string& value) {
 
 TGradeBox::TGradeBox(QWidget* parent)
     : QWidget(parent),
-      points_(dlg::Field(QStringLiteral("PointsEdit"), kPointsContext, this)),
-      weight_(dlg::Field(QStringLiteral("WeightEdit"), kWeightContext, this)),
-      category_(new QComboBox(this)),
-      extraCredit_(dlg::CheckBox(tr("Extra Credit"), QStringLiteral("ExtraCreditBox"),
-                                 kExtraCreditContext, this)),
-      curve_(dlg::CheckBox(tr("Curve"), QStringLiteral("CurveBox"), kCurveContext, this)),
-      amount_(dlg::Field(QStringLiteral("AmountEdit"), kAmountContext, this)),
-      omitClassAverage_(dlg::CheckBox(tr("Don't compute class average"),
-                                      QStringLiteral("OmitClassAverageBox"),
-                                      kOmitClassAverageContext, this)),
-      extraGrade_(dlg::CheckBox(tr("Extra Grade"), QStringLiteral("ExtraGradeBox"), 0, this)) {
+      points_(dlg::Named(new QLineEdit(this), QStringLiteral("PointsEdit"), kPointsContext)),
+      weight_(dlg::Named(new QLineEdit(this), QStringLiteral("WeightEdit"), kWeightContext)),
+      category_(dlg::Named(new QComboBox(this), QStringLiteral("CategoryCombo"), kCategoryContext)),
+      extraCredit_(dlg::Named(new QCheckBox(tr("Extra Credit"), this),
+                              QStringLiteral("ExtraCreditBox"), kExtraCreditContext)),
+      curve_(
+          dlg::Named(new QCheckBox(tr("Curve"), this), QStringLiteral("CurveBox"), kCurveContext)),
+      amount_(dlg::Named(new QLineEdit(this), QStringLiteral("AmountEdit"), kAmountContext)),
+      omitClassAverage_(dlg::Named(new QCheckBox(tr("Don't compute class average"), this),
+                                   QStringLiteral("OmitClassAverageBox"),
+                                   kOmitClassAverageContext)),
+      extraGrade_(
+          dlg::Named(new QCheckBox(tr("Extra Grade"), this), QStringLiteral("ExtraGradeBox"), 0)) {
     setObjectName(QStringLiteral("GradeBox"));
-    category_->setObjectName(QStringLiteral("CategoryCombo"));
-    SetHelpContext(category_, kCategoryContext);
     category_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     category_->setMinimumContentsLength(16);
     weightLabel_ = dlg::Label(tr("Weight"), weight_, this);
@@ -281,7 +259,7 @@ TGradeDlg::TGradeDlg(THelpSystem& help, QWidget* parent)
       help_(help),
       pages_(new QTabWidget(this)),
       nameRow_(new QWidget(this)),
-      name_(dlg::Field(QStringLiteral("NameEdit"), kNameContext, nameRow_)) {
+      name_(dlg::Named(new QLineEdit(nameRow_), QStringLiteral("NameEdit"), kNameContext)) {
     setObjectName(QStringLiteral("GradeDlg"));
     setWindowTitle(kEditCaption);
     setModal(true);
@@ -314,14 +292,12 @@ void TGradeDlg::CreateAveragePage() {
 void TGradeDlg::CreateInformationPage() {
     auto* page = new QWidget(pages_);
     date_ = new QDateEdit(page);
-    date_->setObjectName(QStringLiteral("DatePicker"));
+    dlg::Named(date_, QStringLiteral("DatePicker"), kDateContext);
     date_->setCalendarPopup(true);
     date_->setDateRange(kFirstPickerDate, kLastPickerDate);
     date_->setDisplayFormat(QStringLiteral("d MMM yyyy"));
-    SetHelpContext(date_, kDateContext);
     notes_ = new QPlainTextEdit(page);
-    notes_->setObjectName(QStringLiteral("NotesMemo"));
-    SetHelpContext(notes_, kNotesContext);
+    dlg::Named(notes_, QStringLiteral("NotesMemo"), kNotesContext);
 
     auto* layout = new QGridLayout(page);
     layout->addWidget(dlg::Label(tr("Date"), date_, page), 0, 0);
@@ -334,17 +310,18 @@ void TGradeDlg::CreateInformationPage() {
 
 void TGradeDlg::CreateImportPage() {
     auto* page = new QWidget(pages_);
-    import_ = dlg::CheckBox(tr("Import the grade from another gradebook"),
-                            QStringLiteral("ImportBox"), 0, page);
+    import_ = dlg::Named(new QCheckBox(tr("Import the grade from another gradebook"), page),
+                         QStringLiteral("ImportBox"), 0);
     importGroup_ = new QGroupBox(tr("Import Properties"), page);
     importGroup_->setObjectName(QStringLiteral("ImportGroup"));
-    fileName_ = dlg::Field(QStringLiteral("FilenameEdit"), 0, importGroup_);
+    fileName_ = dlg::Named(new QLineEdit(importGroup_), QStringLiteral("FilenameEdit"), 0);
     fileName_->setReadOnly(true);
     fileName_->setMinimumWidth(240);
-    auto* change = dlg::Button(tr("Change"), QStringLiteral("ChangeBtn"), 0, importGroup_);
+    auto* change =
+        dlg::Named(new QPushButton(tr("Change"), importGroup_), QStringLiteral("ChangeBtn"), 0);
     change->setAutoDefault(false);
-    asLetter_ =
-        dlg::CheckBox(tr("As Letter Grade"), QStringLiteral("AsLetterBox"), 0, importGroup_);
+    asLetter_ = dlg::Named(new QCheckBox(tr("As Letter Grade"), importGroup_),
+                           QStringLiteral("AsLetterBox"), 0);
 
     auto* group = new QGridLayout(importGroup_);
     group->addWidget(dlg::Label(tr("Filename"), fileName_, importGroup_), 0, 0);
@@ -364,13 +341,14 @@ void TGradeDlg::CreateImportPage() {
 
 void TGradeDlg::CreateAllGradesPage() {
     auto* page = new QWidget(pages_);
-    defaultPoints_ = dlg::Field(QStringLiteral("DefaultPointsEdit"), kDefaultPointsContext, page);
-    defaultWeight_ = dlg::Field(QStringLiteral("DefaultWeightEdit"), kDefaultWeightContext, page);
-    omitZeros_ = dlg::CheckBox(tr("Omit zeros from class averages"), QStringLiteral("OmitZerosBox"),
-                               kOmitZerosContext, page);
-    pointsAreWeights_ =
-        dlg::CheckBox(tr("Points are weights"), QStringLiteral("PointsAreWeightsBox"),
-                      kPointsAreWeightsContext, page);
+    defaultPoints_ =
+        dlg::Named(new QLineEdit(page), QStringLiteral("DefaultPointsEdit"), kDefaultPointsContext);
+    defaultWeight_ =
+        dlg::Named(new QLineEdit(page), QStringLiteral("DefaultWeightEdit"), kDefaultWeightContext);
+    omitZeros_ = dlg::Named(new QCheckBox(tr("Omit zeros from class averages"), page),
+                            QStringLiteral("OmitZerosBox"), kOmitZerosContext);
+    pointsAreWeights_ = dlg::Named(new QCheckBox(tr("Points are weights"), page),
+                                   QStringLiteral("PointsAreWeightsBox"), kPointsAreWeightsContext);
 
     auto* layout = new QGridLayout(page);
     layout->addWidget(dlg::Label(tr("Default Points"), defaultPoints_, page), 0, 0);

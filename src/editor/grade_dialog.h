@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gradebook.h"
+#include "help.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,16 +29,16 @@ class QTabWidget;
 
 namespace tq {
 
-class THelpSystem;
-
-// Controls of the property dialogs, named for tests and carrying their help context (0 for
-// none).
+// Controls of the property dialogs.
 namespace dlg {
-QLineEdit* Field(const QString& objectName, int context, QWidget* parent);
-QCheckBox* CheckBox(const QString& caption, const QString& objectName, int context,
-                    QWidget* parent);
-QPushButton* Button(const QString& caption, const QString& objectName, int context,
-                    QWidget* parent);
+// Names `control` for tests and gives it its help context (0 for none).
+template <class Control>
+Control* Named(Control* control, const QString& objectName, int context) {
+    control->setObjectName(objectName);
+    SetHelpContext(control, context);
+    return control;
+}
+
 // A caption for `buddy`.
 QLabel* Label(const QString& caption, QWidget* buddy, QWidget* parent);
 // The row "&OK" (default), "&Cancel", "&Help" at the right of `dialog`, with the contexts

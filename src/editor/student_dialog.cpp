@@ -50,12 +50,11 @@ TStudentDlg::TStudentDlg(THelpSystem& help, QWidget* parent)
 
 QWidget* TStudentDlg::CreatePropertiesPage() {
     auto* page = new QWidget(pages_);
-    name_ = dlg::Field(QStringLiteral("NameEdit"), kNameContext, page);
+    name_ = dlg::Named(new QLineEdit(page), QStringLiteral("NameEdit"), kNameContext);
     name_->setMinimumWidth(240);
-    id_ = dlg::Field(QStringLiteral("IDEdit"), kIDContext, page);
+    id_ = dlg::Named(new QLineEdit(page), QStringLiteral("IDEdit"), kIDContext);
     notes_ = new QPlainTextEdit(page);
-    notes_->setObjectName(QStringLiteral("NotesMemo"));
-    SetHelpContext(notes_, kNotesContext);
+    dlg::Named(notes_, QStringLiteral("NotesMemo"), kNotesContext);
 
     auto* layout = new QGridLayout(page);
     layout->addWidget(dlg::Label(tr("Name"), name_, page), 0, 0);
@@ -70,9 +69,9 @@ QWidget* TStudentDlg::CreatePropertiesPage() {
 
 QWidget* TStudentDlg::CreateOverridePage() {
     auto* page = new QWidget(pages_);
-    override_ = dlg::CheckBox(tr("Override computed student grade"), QStringLiteral("OverrideBox"),
-                              0, page);
-    overrideGrade_ = dlg::Field(QStringLiteral("OverrideGradeEdit"), 0, page);
+    override_ = dlg::Named(new QCheckBox(tr("Override computed student grade"), page),
+                           QStringLiteral("OverrideBox"), 0);
+    overrideGrade_ = dlg::Named(new QLineEdit(page), QStringLiteral("OverrideGradeEdit"), 0);
 
     auto* layout = new QGridLayout(page);
     layout->addWidget(override_, 0, 0, 1, 2);
