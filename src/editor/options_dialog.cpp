@@ -83,12 +83,13 @@ void TOptionsDlg::AddHint(QWidget* control, const QString& hint) {
 }
 
 void TOptionsDlg::CreateButtons(QWidget* pages) {
-    QPushButton* ok = dlg::Button(tr("&OK"), QStringLiteral("OKBtn"), kOKContext, this);
+    QPushButton* ok =
+        dlg::Named(new QPushButton(tr("&OK"), this), QStringLiteral("OKBtn"), kOKContext);
     ok->setDefault(true);
-    QPushButton* cancel =
-        dlg::Button(tr("&Cancel"), QStringLiteral("CancelBtn"), kCancelContext, this);
+    QPushButton* cancel = dlg::Named(new QPushButton(tr("&Cancel"), this),
+                                     QStringLiteral("CancelBtn"), kCancelContext);
     QPushButton* helpButton =
-        dlg::Button(tr("&Help"), QStringLiteral("HelpBtn"), kHelpContext, this);
+        dlg::Named(new QPushButton(tr("&Help"), this), QStringLiteral("HelpBtn"), kHelpContext);
     connect(ok, &QPushButton::clicked, this, &TOptionsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &TOptionsDlg::reject);
     connect(helpButton, &QPushButton::clicked, this, &TOptionsDlg::ShowPageHelp);
@@ -107,7 +108,7 @@ void TOptionsDlg::CreateDescriptionPage() {
     QWidget* page = CreatePage(tr("Description"), kDescriptionContext);
     auto* form = new QFormLayout(page);
     const auto field = [&](const QString& label, const QString& objectName, int context) {
-        QLineEdit* edit = dlg::Field(objectName, context, page);
+        QLineEdit* edit = dlg::Named(new QLineEdit(page), objectName, context);
         connect(edit, &QLineEdit::textEdited, this, &TOptionsDlg::SetChanged);
         form->addRow(label, edit);
         return edit;
@@ -134,7 +135,6 @@ void TOptionsDlg::Load(int page, int gradeIndex, TGradebookData& book) {
         pages_->setCurrentIndex(std::clamp(page, int{opCategories}, int{opDisplay}));
     }
     LoadDisplay();
-    FitToFont();
     LoadLetterTables();
     {
         const QSignalBlocker quiet(pointsAreWeights_);
@@ -142,6 +142,7 @@ void TOptionsDlg::Load(int page, int gradeIndex, TGradebookData& book) {
     }
     LoadDescription();
     FillCategoryTable(book.Categories);
+    FitToFont();
     LoadGradeCopies(gradeIndex);
     UpdatePercentTotal();
     ApplyCategoryPreselection();

@@ -117,21 +117,18 @@ void TOptionsDlg::CreateCategoriesPage() {
                          tr("Delete the current category")),
         &TOptionsDlg::DeleteCategory);
     toolbar->addSpacing(12);
-    toolbar->addWidget(new QLabel(tr("% Total"), page));
+    toolbar->addWidget(new QLabel(tr("% Total"), page), 0, Qt::AlignVCenter);
     total_ = new QLabel(page);
     total_->setObjectName(QStringLiteral("TotalPanel"));
     total_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     total_->setMinimumWidth(
         QFontMetrics(total_->font()).horizontalAdvance(QStringLiteral(" 100.00")));
     AddHint(total_, tr("Displays the current total percent of grade"));
-    toolbar->addWidget(total_);
+    toolbar->addWidget(total_, 0, Qt::AlignVCenter);
     toolbar->addStretch();
 
-    categoryTable_ = new TOptionTable(3, page);
+    categoryTable_ = new TOptionTable(3, kCategoryColumnWidth, page);
     categoryTable_->setObjectName(QStringLiteral("CategoryTable"));
-    for (int col = ccName; col <= ccDrop; ++col) {
-        categoryTable_->SetColWidth(col, kCategoryColumnWidth);
-    }
     categoryTable_->SetKeyRule(
         [this](int col, int row, const QKeyEvent& key) { return CategoryKey(col, row, key); });
     categoryTable_->OnCellEdited = [this](int col, int row) { CategoryCellEdited(col, row); };

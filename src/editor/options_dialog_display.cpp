@@ -50,9 +50,10 @@ TFontChooserDlg::TFontChooserDlg(QWidget* parent) : QDialog(parent) {
     for (int size = kSmallestFontSize; size <= kLargestFontSize; ++size) {
         sizeCombo_->addItem(QString::number(size));
     }
-    QPushButton* ok = dlg::Button(tr("&OK"), QStringLiteral("OKBtn"), 0, this);
+    QPushButton* ok = dlg::Named(new QPushButton(tr("&OK"), this), QStringLiteral("OKBtn"), 0);
     ok->setDefault(true);
-    QPushButton* cancel = dlg::Button(tr("&Cancel"), QStringLiteral("CancelBtn"), 0, this);
+    QPushButton* cancel =
+        dlg::Named(new QPushButton(tr("&Cancel"), this), QStringLiteral("CancelBtn"), 0);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -84,7 +85,7 @@ QFont TFontChooserDlg::ChosenFont() const {
 void TOptionsDlg::CreateDisplayPage() {
     QWidget* page = CreatePage(tr("Display"), kDisplayContext);
     const auto box = [&](const QString& caption, const QString& objectName, int context) {
-        return dlg::CheckBox(caption, objectName, context, page);
+        return dlg::Named(new QCheckBox(caption, page), objectName, context);
     };
     flatToolbars_ =
         box(tr("Flat Toolbars"), QStringLiteral("FlatToolbarsBox"), kFlatToolbarsContext);
@@ -98,8 +99,8 @@ void TOptionsDlg::CreateDisplayPage() {
     fontSample_->setAlignment(Qt::AlignCenter);
     fontSample_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     SetHelpContext(fontSample_, kFontSampleContext);
-    QPushButton* change =
-        dlg::Button(tr("Change"), QStringLiteral("FontChangeBtn"), kChangeFontContext, fontGroup);
+    QPushButton* change = dlg::Named(new QPushButton(tr("Change"), fontGroup),
+                                     QStringLiteral("FontChangeBtn"), kChangeFontContext);
     connect(change, &QPushButton::clicked, this, &TOptionsDlg::ChangeFont);
     auto* fontRow = new QHBoxLayout(fontGroup);
     fontRow->addWidget(fontSample_, 1);
@@ -195,7 +196,7 @@ void TOptionsDlg::FitToFont() {
     const QFontMetrics metrics(gradeNameLabel_->font());
     gradeNameLabel_->setFixedWidth(metrics.horizontalAdvance(tr("Grade Name ")));
     for (TOptionTable* table : {categoryTable_, lettersTable_, numbersTable_}) {
-        table->FitRowHeight();
+        table->FitToFont();
     }
     ShowFontSample();
 }

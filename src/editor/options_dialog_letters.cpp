@@ -87,11 +87,9 @@ void TOptionsDlg::CreateLettersPage() {
 }
 
 TOptionTable* TOptionsDlg::CreateLetterTable(const QString& objectName, int helpContext) {
-    auto* table = new TOptionTable(2, this);
+    auto* table = new TOptionTable(2, kLetterColumnWidth, this);
     table->setObjectName(objectName);
     SetHelpContext(table, helpContext);
-    table->SetColWidth(0, kLetterColumnWidth);
-    table->SetColWidth(1, kLetterColumnWidth);
     table->OnCellEdited = [this, table](int col, int row) { LetterCellEdited(table, col, row); };
     connect(table, &TOptionTable::entered, this, [this, table] { currentLetters_ = table; });
     return table;

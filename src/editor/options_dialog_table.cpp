@@ -16,13 +16,14 @@ constexpr int kTextMargin = 2;
 
 }  // namespace
 
-TOptionTable::TOptionTable(int columns, QWidget* parent) : TDrawGrid(parent) {
+TOptionTable::TOptionTable(int columns, int columnWidth, QWidget* parent)
+    : TDrawGrid(parent), columnWidth_(columnWidth) {
     TDrawGrid::SetColCount(columns);
     SetFixedCols(0);
     SetFixedRows(1);
     SetRowCount(kMinRows);
     SetOptions(goEditing);
-    FitRowHeight();
+    FitToFont();
     InplaceEditor()->installEventFilter(this);
 }
 
@@ -62,7 +63,14 @@ int TOptionTable::FilledRows(int column) const {
     return IsBlank(Cell(column, last)) ? last - 1 : last;
 }
 
-void TOptionTable::FitRowHeight() { SetDefaultRowHeight(QFontMetrics(font()).height() + 4); }
+void TOptionTable::FitToFont() {
+    const QFontMetrics metrics(font());
+    SetDefaultRowHeight(metrics.height() + 4);
+    for (int col = 0; col < ColCount(); ++col) {
+        const int titleWidth = metrics.horizontalAdvance(CellText(col, 0)) + 2 * kTextMargin + 2;
+        SetColWidth(col, std::max(columnWidth_, titleWidth));
+    }
+}
 
 void TOptionTable::DrawCell(QPainter& painter, int col, int row, const QRect& rect,
                             TGridDrawState /*state*/) {

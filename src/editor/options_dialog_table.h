@@ -27,8 +27,8 @@ class TOptionTable : public TDrawGrid, public TStringTable {
     // A cell's text changed by typing or by a key rule.
     using TCellEdited = std::function<void(int col, int row)>;
 
-    // A table of `columns` columns, a title row and one blank row.
-    explicit TOptionTable(int columns, QWidget* parent = nullptr);
+    // A table of `columns` columns of `columnWidth` pixels, a title row and one blank row.
+    TOptionTable(int columns, int columnWidth, QWidget* parent = nullptr);
 
     // ---- TStringTable. The title row and one more row always remain, so the row count is at
     // least 2.
@@ -46,8 +46,9 @@ class TOptionTable : public TDrawGrid, public TStringTable {
     // Rows 1 to FilledRows() hold entries: every row but the last, and the last one too when
     // its cell in `column` is not blank.
     int FilledRows(int column) const;
-    // The row height for the table's font: the text height plus 4 pixels.
-    void FitRowHeight();
+    // Sizes for the table's font: rows as high as the text plus 4 pixels; columns keep their
+    // width unless their title needs more.
+    void FitToFont();
 
     void SetKeyRule(TKeyRule rule) { keyRule_ = std::move(rule); }
     TCellEdited OnCellEdited;
@@ -70,6 +71,7 @@ class TOptionTable : public TDrawGrid, public TStringTable {
 
     // cells_[row][col]
     std::vector<std::vector<std::string>> cells_;
+    int columnWidth_;
     TKeyRule keyRule_;
 };
 
