@@ -74,7 +74,7 @@ QToolButton* TOptionsDlg::CreateToolButton(const QString& caption, const QString
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolButtons_.push_back(button);
-    AddHint(button, hint);
+    if (!hint.isEmpty()) AddHint(button, hint);
     return button;
 }
 

@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -57,6 +59,16 @@ std::int8_t DropCountOf(const std::string& text) {
     int count = 0;
     for (const char c : text) count = std::min(count * 10 + (c - '0'), kMaxDrop);
     return static_cast<std::int8_t>(count);
+}
+
+// The percentage as FormatReal shows it, unless that text reads back as another number: then
+// all the digits it takes, so OK keeps a percentage nobody edited exactly as it was.
+std::string PercentTextOf(double percent) {
+    std::string text = FormatReal(percent);
+    if (ParseReal(text) == percent || !std::isfinite(percent)) return text;
+    std::array<char, 32> digits;
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), percent);
+    return std::string(digits.data(), written.ptr);
 }
 
 std::string DropTextOf(std::int8_t count) {
@@ -151,7 +163,7 @@ void TOptionsDlg::FillCategoryTable(const TCategoryList& categories) {
     for (int i = 0; i < categories.Count(); ++i) {
         const TCategory& category = categories[i];
         table.SetCell(ccName, i + 1, category.Name);
-        table.SetCell(ccPercent, i + 1, FormatReal(category.Percent));
+        table.SetCell(ccPercent, i + 1, PercentTextOf(category.Percent));
         table.SetCell(ccDrop, i + 1, DropTextOf(category.DropLowest));
     }
 }

@@ -715,7 +715,10 @@ void TestOptionsDialog::okWritesEverythingBack() {
 
 void TestOptionsDialog::okWithoutChangesLeavesTheBookUnmodified() {
     book_->Teacher = "caf\xe9";  // not UTF-8: an older file's text
+    book_->Categories[0].Percent = 100.0 / 3;
     Open(opCategories, 2);
+    QCOMPARE(ParseReal(dialog_->CategoryTable()->Cell(ccPercent, 1)), 100.0 / 3);
+    QCOMPARE(dialog_->CategoryTable()->CellText(ccPercent, 2), QStringLiteral("20.5"));
     dialog_->Pages()->setCurrentIndex(opWeights);
     dialog_->Pages()->setCurrentIndex(opDescription);
     dialog_->accept();
@@ -724,6 +727,7 @@ void TestOptionsDialog::okWithoutChangesLeavesTheBookUnmodified() {
     QCOMPARE(book_->Teacher, std::string("caf\xe9"));
     QCOMPARE(CategoryIndices(*book_), CategoryIndices(*expected));
     QCOMPARE(book_->Categories.Count(), 4);
+    expected->Categories[0].Percent = 100.0 / 3;
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(book_->Categories[i].Name, expected->Categories[i].Name);
         QCOMPARE(book_->Categories[i].Percent, expected->Categories[i].Percent);
