@@ -31,8 +31,6 @@ TCheckForm::TCheckForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CheckForm"));
     setWindowTitle(tr("Check Results"));
     SetHelpContext(this, kCheckHelpContext);
-    // The window follows the main window's display font.
-    setAttribute(Qt::WA_WindowPropagation);
 
     auto* counters = new QGridLayout;
     errors_ = AddCounter(tr("Errors"), QStringLiteral("ErrorsEdit"), counters, 0);

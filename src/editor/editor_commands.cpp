@@ -237,7 +237,6 @@ QString LaterFeatureOf(const QString& command) {
     static const std::map<QString, QString> later = [] {
         const QString options = QStringLiteral("the Options dialog");
         return std::map<QString, QString>{
-            {QStringLiteral("CheckAction"), QStringLiteral("the gradebook checker")},
             {QStringLiteral("ChartsAction"), QStringLiteral("charts and statistics")},
             {QStringLiteral("PrintAction"), QStringLiteral("printing and reports")},
             {QStringLiteral("CategoryOptionsAction"), options},

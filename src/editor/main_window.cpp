@@ -15,12 +15,14 @@
 #include <QToolBar>
 
 #include "action_bars.h"
+#include "check_form.h"
 #include "checker.h"
 #include "editor_commands.h"
 #include "editor_help.h"
 #include "grade_dialog.h"
 #include "grade_grid.h"
 #include "gradebook.h"
+#include "new_book_wizard.h"
 #include "password_dialogs.h"
 #include "paths.h"
 #include "prompter.h"
@@ -76,9 +78,15 @@ TGradebookForm::TGradebookForm(const QStringList& arguments, QWidget* parent)
     // The dialogs are made once, in the order the program creates its windows.
     studentDlg_ = new TStudentDlg(*help_, this);
     gradeDlg_ = new TGradeDlg(*help_, this);
+    wizard_ = new TNewBookWizardForm(this);
     passwordDlg_ = new TPasswordDlg(this);
     newPasswordDlg_ = new TNewPasswordDlg(this);
     changePasswordDlg_ = new TChangePasswordDlg(this);
+    checkForm_ = new TCheckForm(this);
+    checkForm_->SetHelpSystem(help_.get());
+    wizard_->OnAskPassword = [this](const TGradebookData& book) {
+        return passwordDlg_->AskPassword(book.Password);
+    };
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {

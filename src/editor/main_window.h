@@ -21,9 +21,11 @@ namespace tq {
 
 class TActionBars;
 class TChangePasswordDlg;
+class TCheckForm;
 class TGradeDlg;
 class TGradeGrid;
 class THelpSystem;
+class TNewBookWizardForm;
 class TNewPasswordDlg;
 class TPasswordDlg;
 class TSettingsStore;
@@ -48,6 +50,8 @@ class TGradebookForm : public QMainWindow {
     TPasswordDlg& PasswordDlg() const { return *passwordDlg_; }
     TNewPasswordDlg& NewPasswordDlg() const { return *newPasswordDlg_; }
     TChangePasswordDlg& ChangePasswordDlg() const { return *changePasswordDlg_; }
+    TNewBookWizardForm& NewBookWizard() const { return *wizard_; }
+    TCheckForm& CheckForm() const { return *checkForm_; }
     THelpSystem& Help() const { return *help_; }
     // Status panel 0 ("Modified") and panel 1 (the cell hint).
     QLabel* ModifiedPanel() const { return modifiedPanel_; }
@@ -113,6 +117,7 @@ class TGradebookForm : public QMainWindow {
 
     // ---- commands (main_window_commands.cpp)
     void ConnectCommands();
+    void CheckCommand();
     void OnCommand(const QString& name, std::function<void()> handler);
     void DisableLaterCommands();
     void RefreshCommandStates();
@@ -143,6 +148,8 @@ class TGradebookForm : public QMainWindow {
     TPasswordDlg* passwordDlg_ = nullptr;
     TNewPasswordDlg* newPasswordDlg_ = nullptr;
     TChangePasswordDlg* changePasswordDlg_ = nullptr;
+    TNewBookWizardForm* wizard_ = nullptr;
+    TCheckForm* checkForm_ = nullptr;
     bool shownBefore_ = false;
     bool firstActivation_ = false;
     bool maximizeAtFirstActivation_ = false;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "action_bars.h"
+#include "check_form.h"
 #include "checker.h"
 #include "editor_commands.h"
 #include "grade_dialog.h"
@@ -79,6 +80,7 @@ void TGradebookForm::ConnectCommands() {
     OnCommand(QStringLiteral("EnterNamesAction"), [this] { SetNamesMode(true); });
     OnCommand(QStringLiteral("MoveNamesAction"), [this] { SetNamesMode(false); });
     OnCommand(QStringLiteral("ToggleAction"), [this] { ToggleEditMode(); });
+    OnCommand(QStringLiteral("CheckAction"), [this] { CheckCommand(); });
 
     OnCommand(QStringLiteral("ToolbarAction"), [this] {
         bars_->ToolBar()->setVisible(Action(QStringLiteral("ToolbarAction"))->isChecked());
@@ -198,6 +200,11 @@ void TGradebookForm::DeleteStudentCommand() {
     if (Prompter().Question(question, TButtonSet::bsYesCancel) == TButton::btYes) {
         grid_->DeleteStudent(row);
     }
+}
+
+// The Check Results window on the gradebook; the problem chosen there is located.
+void TGradebookForm::CheckCommand() {
+    if (checkForm_->ShowCheck(grid_->Gradebook())) LocateProblem(*checkForm_->ChosenFinder());
 }
 
 void TGradebookForm::RestoreDefaultLayout() {

@@ -7,6 +7,7 @@
 #include "grade_grid.h"
 #include "gradebook.h"
 #include "main_window.h"
+#include "new_book_wizard.h"
 #include "password_dialogs.h"
 #include "prompter.h"
 
@@ -75,10 +76,20 @@ void TGradebookForm::OpenPath(const QString& path) {
     if (grid_->OpenFile(fullPath) != TOpenResult::orReadError) recent_.UpdateFile(fullPath);
 }
 
-// The wizard for new gradebooks comes with its own part of the editor; until then New starts
-// an empty "Untitled" gradebook, as it does when "Never Show Wizard" is set.
+// Without the wizard: an empty "Untitled" gradebook. A book the wizard made is modified until
+// saved; a skipped wizard gives an unmodified "Untitled" one.
 void TGradebookForm::NewCommand() {
-    if (OfferToSave()) grid_->NewGradebook();
+    if (!OfferToSave()) return;
+    if (ProgramEditorSettings().NeverShowWizard) {
+        grid_->NewGradebook();
+        return;
+    }
+    if (!wizard_->RunWizard()) return;
+    grid_->AssignGradebook(wizard_->ResultGradebook());
+    grid_->SetModified(!wizard_->WizardSkipped());
+    if (wizard_->ContinueWithCategories()) {
+        Action(QStringLiteral("CategoryOptionsAction"))->trigger();
+    }
 }
 
 void TGradebookForm::OpenCommand() {

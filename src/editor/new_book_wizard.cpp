@@ -437,8 +437,9 @@ QString TNewBookWizardForm::FullFileName() const {
 void TNewBookWizardForm::RebuildDefaultFolderItem() {
     const QString folder = DataFolder();
     if (!folder.isEmpty()) QDir().mkpath(folder);
-    defaultFolderText_->setText(tr("Save the gradebook in the default (") + folder +
-                                tr(") folder"));
+    const QString text = tr("Save the gradebook in the default (") + folder + tr(") folder");
+    defaultFolderText_->setText(text);
+    FolderChoice(wfDefault)->setAccessibleName(text);
 }
 
 void TNewBookWizardForm::FolderChoiceChanged() {

@@ -283,6 +283,7 @@ void TestMainWindow::saveChangesQuestion() {
     TypeInto(grid, grid->ColumnOfGrade(1), grid->RowOfStudent(0), QStringLiteral("99"));
     QVERIFY(grid->Modified());
 
+    ProgramEditorSettings().NeverShowWizard = true;
     prompter_.Answer(answer);
     Trigger(*form, QStringLiteral("NewAction"));
 
@@ -511,6 +512,7 @@ void TestMainWindow::passwordCommandsSetChangeAndClear() {
     Trigger(*form, QStringLiteral("SaveAction"));
 
     // The next opening asks for it.
+    ProgramEditorSettings().NeverShowWizard = true;
     Trigger(*form, QStringLiteral("NewAction"));
     {
         const auto handler = FillNextDialog({{QStringLiteral("PasswordEdit"), "Blue"}});
@@ -665,7 +667,7 @@ void TestMainWindow::viewAndSortCommands() {
 void TestMainWindow::laterCommandsAreDisabledWithANote() {
     const auto form = Start();
     for (const char* name :
-         {"CheckAction", "ChartsAction", "PrintAction", "CategoryOptionsAction", "WeightsAction",
+         {"ChartsAction", "PrintAction", "CategoryOptionsAction", "WeightsAction",
           "LettersAction", "DescriptionAction", "DisplayAction", "CheckUpdateAction"}) {
         QAction* action = form->Action(QString::fromLatin1(name));
         QVERIFY2(action && !action->isEnabled(), name);
