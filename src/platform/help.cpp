@@ -128,6 +128,15 @@ THelpWindow::THelpWindow(const QString& folder)
 
 void THelpWindow::ShowPage(const QString& path) {
     browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+    // Asked from a modal dialog, the help window must be modal too, or the dialog keeps it
+    // from being scrolled or clicked until the dialog closes.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality =
+        modal != nullptr && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modality) {
+        hide();
+        setWindowModality(modality);
+    }
     show();
     raise();
     activateWindow();

@@ -1,6 +1,7 @@
 // The help system: topic table lookup, pages in the help window, links, contents, popup
 // texts and the F1 key.
 
+#include <QDialog>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,7 @@ class TestHelp : public QObject {
     void missingFolderOrPageGivesAMessage();
     void popupTextIsTheContextPlus666();
     void whatsThisClickShowsTheControlsPopup();
+    void helpFromAModalDialogIsUsable();
     void helpKeyShowsTheFocusedControlsTopicElseTheContents();
 
   private:
@@ -145,6 +147,20 @@ void TestHelp::contextShowsItsPageWhateverTheLetterCase() {
              "a topic given with its extension");
     QCOMPARE(ShownPage(), QStringLiteral("EditingGradeProperties.htm"));
     QVERIFY2(prompter_.Shown().empty(), qPrintable(prompter_.ShownTexts().join('\n')));
+}
+
+void TestHelp::helpFromAModalDialogIsUsable() {
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+    QVERIFY(help_->ShowContext(1));
+    QVERIFY2(help_->Window()->windowModality() == Qt::ApplicationModal,
+             "over a modal dialog the help window is modal itself, so it takes clicks");
+    dialog.hide();
+    help_->Window()->hide();
+    QVERIFY(help_->ShowContext(1));
+    QVERIFY2(help_->Window()->windowModality() == Qt::NonModal, "otherwise it is an ordinary window");
 }
 
 void TestHelp::linksBetweenPagesWorkAndStayInsideTheFolder() {
