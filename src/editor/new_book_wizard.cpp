@@ -12,9 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "editor_settings.h"
@@ -40,13 +42,34 @@ const QString kDocuments = QStringLiteral("\"My Documents\"");
 constexpr int kTitlePoints = 16;
 constexpr int kMinimumWidth = 540;
 
-// A label beside a button without a caption: it wraps long texts, and clicking it clicks
-// the button, as clicking a button's own caption would.
-class TChoiceLabel : public QLabel {
+// A label that wraps long texts and asks for the height of all its lines at its present
+// width, so no line is cut off whatever the font.
+class TWrappingLabel : public QLabel {
+  public:
+    explicit TWrappingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        setWordWrap(true);
+    }
+
+  protected:
+    // QLabel's own height for a width never drops below its minimum height, so the lines are
+    // measured here.
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const int frameWidth = width() - contentsRect().width() + 2 * margin();
+        const int frameHeight = height() - contentsRect().height() + 2 * margin();
+        const QRect lines = fontMetrics().boundingRect(
+            QRect(0, 0, std::max(1, width() - frameWidth), QWIDGETSIZE_MAX), Qt::TextWordWrap,
+            text());
+        setMinimumHeight(lines.height() + frameHeight);
+    }
+};
+
+// A label beside a button without a caption: clicking it clicks the button, as clicking a
+// button's own caption would.
+class TChoiceLabel : public TWrappingLabel {
   public:
     TChoiceLabel(const QString& text, QAbstractButton* button, QWidget* parent)
-        : QLabel(text, parent), button_(button) {
-        setWordWrap(true);
+        : TWrappingLabel(text, parent), button_(button) {
         setBuddy(button);
     }
 
@@ -71,6 +94,8 @@ QLabel* AddCaptioned(QAbstractButton* button, const QString& text, QBoxLayout* l
     button->setParent(row);
     button->setAccessibleName(text);
     auto* caption = new TChoiceLabel(text, button, row);
+    // The button stands level with the first line of its caption.
+    button->setMinimumHeight(caption->fontMetrics().height());
     rowLayout->addWidget(button, 0, Qt::AlignTop);
     rowLayout->addWidget(caption, 1);
     layout->addWidget(row);
@@ -89,10 +114,9 @@ QFont TitleFont() {
 // A page with its title in the wizard's decorative font; the caller fills the layout.
 QVBoxLayout* NewPage(const QString& title, QWidget* page) {
     auto* layout = new QVBoxLayout(page);
-    auto* caption = new QLabel(title, page);
+    auto* caption = new TWrappingLabel(title, page);
     caption->setObjectName(QStringLiteral("TitleLabel"));
     caption->setFont(TitleFont());
-    caption->setWordWrap(true);
     layout->addWidget(caption);
     layout->addSpacing(caption->fontMetrics().height() / 2);
     return layout;
@@ -259,16 +283,20 @@ QWidget* TNewBookWizardForm::CreateNamingPage() {
     folderSelect_ = new QPushButton(tr("Select"), page);
     folderSelect_->setObjectName(QStringLiteral("FolderSelectBtn"));
     folderSelect_->setAutoDefault(false);
-    folderLine_ = new QLabel(page);
+    folderLine_ = new TWrappingLabel(QString(), page);
     folderLine_->setObjectName(QStringLiteral("FolderLabel"));
-    folderLine_->setWordWrap(true);
+    // The page keeps its size whichever folder item is chosen.
+    for (QWidget* control : std::initializer_list<QWidget*>{folderSelect_, folderLine_}) {
+        QSizePolicy policy = control->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        control->setSizePolicy(policy);
+    }
     selectRow->addWidget(folderSelect_, 0, Qt::AlignTop);
-    selectRow->addWidget(folderLine_, 1);
+    selectRow->addWidget(folderLine_, 1, Qt::AlignVCenter);
     layout->addLayout(selectRow);
 
-    status_ = new QLabel(page);
+    status_ = new TWrappingLabel(QString(), page);
     status_->setObjectName(QStringLiteral("StatusLabel"));
-    status_->setWordWrap(true);
     QPalette red = status_->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     status_->setPalette(red);

@@ -173,8 +173,8 @@ void TestCheckForm::choosingALineYieldsItsFinder_data() {
     const TErrorFinder grade{fkGrade, 2, 0};
     QTest::newRow("Find on the invalid entry") << false << kInvalidEntry << entry;
     QTest::newRow("double click on the invalid entry") << true << kInvalidEntry << entry;
-    QTest::newRow("Find on the blank grade name") << false << "Grade name number 3 is blank"
-                                                  << grade;
+    QTest::newRow("Find on the blank grade name")
+        << false << "Grade name number 3 is blank" << grade;
 }
 
 void TestCheckForm::choosingALineYieldsItsFinder() {

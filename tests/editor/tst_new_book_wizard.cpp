@@ -199,10 +199,14 @@ void TestNewBookWizard::FinishFromNaming(TNewBookWizardForm& wizard) {
 void TestNewBookWizard::fileNames_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("lower-case extension") << "Math.gbd" << "Math.gbd";
-    QTest::newRow("upper-case extension") << "Math.GBD" << "Math.GBD";
-    QTest::newRow("other extension") << "Math.txt" << "Math.txt.gbd";
-    QTest::newRow("no extension") << "Math" << "Math.gbd";
+    QTest::newRow("lower-case extension") << "Math.gbd"
+                                          << "Math.gbd";
+    QTest::newRow("upper-case extension") << "Math.GBD"
+                                          << "Math.GBD";
+    QTest::newRow("other extension") << "Math.txt"
+                                     << "Math.txt.gbd";
+    QTest::newRow("no extension") << "Math"
+                                  << "Math.gbd";
 }
 
 void TestNewBookWizard::fileNames() {
@@ -357,8 +361,7 @@ void TestNewBookWizard::importPresets_data() {
     QTest::newRow("weights") << false << 2 << false << int(wmWeights);
     QTest::newRow("points, no categories") << true << 0 << false << int(wmPoints);
     QTest::newRow("points, one category") << true << 1 << true << int(wmPoints);
-    QTest::newRow("points with two categories")
-        << true << 2 << true << int(wmPointsWithCategories);
+    QTest::newRow("points with two categories") << true << 2 << true << int(wmPointsWithCategories);
 }
 
 void TestNewBookWizard::importPresets() {
@@ -511,8 +514,7 @@ void TestNewBookWizard::summaryImportList() {
     const auto wizard = Loaded();
     ToImport(*wizard, source);
     const QList<QCheckBox*> boxes = {wizard->ImportStudentsCheck(), wizard->ImportGradesCheck(),
-                                     wizard->ImportCategoriesCheck(),
-                                     wizard->ImportLettersCheck()};
+                                     wizard->ImportCategoriesCheck(), wizard->ImportLettersCheck()};
     for (int k = 0; k < boxes.size(); ++k) boxes[k]->setChecked(checks[k]);
     Click(wizard->NextBtn());
     TypeName(wizard->NameEdit(), QStringLiteral("Math"));
@@ -669,7 +671,8 @@ void TestNewBookWizard::newCommandWithTheWizard() {
         auto* next = modal->findChild<QPushButton*>(QStringLiteral("NextBtn"));
         QTest::mouseClick(next, Qt::LeftButton);
         QTest::keyClicks(modal->findChild<QLineEdit*>(QStringLiteral("NameEdit")), "Math");
-        for (int page = wpNaming; page <= wpSummary; ++page) QTest::mouseClick(next, Qt::LeftButton);
+        for (int page = wpNaming; page <= wpSummary; ++page)
+            QTest::mouseClick(next, Qt::LeftButton);
     });
     form->Action(QStringLiteral("NewAction"))->trigger();
     QVERIFY(handler.Ran());
