@@ -10,13 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
 #include "check_form.h"
+#include "editor/editor_test_home.h"
 #include "editor_settings.h"
 #include "grade_grid.h"
 #include "gradebook.h"
@@ -96,11 +96,11 @@ class TestCheckForm : public QObject {
     void checkCommandGoesToTheChosenProblem();
 
   private:
-    QString Path(const QString& name) const { return home_->filePath(name); }
+    QString Path(const QString& name) const { return home_->Path(name); }
     // The editor started on a saved copy of the test book.
-    std::unique_ptr<TGradebookForm> StartEditor();
+    std::unique_ptr<TGradebookForm> StartOnTheBook();
 
-    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<TTestHome> home_;
     TScriptedPrompter prompter_;
     TGradebookData book_;
 };
@@ -111,14 +111,8 @@ void TestCheckForm::initTestCase() {
 }
 
 void TestCheckForm::init() {
-    home_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(home_->isValid());
-    qputenv("HOME", home_->path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", Path(QStringLiteral(".config")).toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       Path(QStringLiteral("config")));
-    ProgramEditorSettings() = EditorSettings();
-    ResetDataSettings();
+    home_ = std::make_unique<TTestHome>();
+    QVERIFY(home_->IsValid());
     book_.Clear();
     FillBook(book_);
     prompter_.Clear();
@@ -229,8 +223,9 @@ void TestCheckForm::helpShowsTheCheckingTopic() {
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write("<html><body>Checking</body></html>");
     page.close();
-    THelpSystem help(home_->path(), {{1, QStringLiteral("MAINWINDOW")},
-                                     {kCheckHelpContext, QStringLiteral("CheckingtheGradebook")}});
+    THelpSystem help(Path(QStringLiteral(".")),
+                     {{1, QStringLiteral("MAINWINDOW")},
+                      {kCheckHelpContext, QStringLiteral("CheckingtheGradebook")}});
     TCheckForm form;
     form.SetHelpSystem(&help);
     form.LoadCheck(book_);
@@ -252,14 +247,11 @@ void TestCheckForm::severityColumnTakesTheRestOfTheWidth() {
     QCOMPARE(list->columnWidth(1), list->width() - 500 - 4);
 }
 
-std::unique_ptr<TGradebookForm> TestCheckForm::StartEditor() {
+std::unique_ptr<TGradebookForm> TestCheckForm::StartOnTheBook() {
     const QString path = Path(QStringLiteral("class.gbd"));
     book_.SaveToFile(path.toStdString());
-    auto form = std::make_unique<TGradebookForm>(QStringList{path});
-    form->show();
-    const bool opened = QTest::qWaitFor(
-        [&] { return form->windowTitle() == QStringLiteral("Tallyquill - class.gbd"); }, 5000);
-    if (!opened) qWarning("the gradebook was not opened");
+    auto form = StartEditor({path});
+    if (form->GradeGrid1()->FileName() != path) qWarning("the gradebook was not opened");
     return form;
 }
 
@@ -295,7 +287,7 @@ void TestCheckForm::locate() {
     QFETCH(bool, averages);
     QFETCH(int, student);
     QFETCH(int, grade);
-    const auto form = StartEditor();
+    const auto form = StartOnTheBook();
     TGradeGrid* grid = form->GradeGrid1();
     grid->SetShowAverages(averages);
     const int col = grid->Col();
@@ -311,7 +303,7 @@ void TestCheckForm::locate() {
 }
 
 void TestCheckForm::checkCommandGoesToTheChosenProblem() {
-    const auto form = StartEditor();
+    const auto form = StartOnTheBook();
     TGradeGrid* grid = form->GradeGrid1();
     TModalHandler handler([](QWidget* modal) {
         auto* check = qobject_cast<TCheckForm*>(modal);

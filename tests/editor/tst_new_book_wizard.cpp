@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
+#include "editor/editor_test_home.h"
 #include "editor_settings.h"
 #include "file_dialogs.h"
 #include "grade_grid.h"
@@ -116,7 +116,7 @@ class TestNewBookWizard : public QObject {
     void newCommandSkippedAndNever();
 
   private:
-    QString Path(const QString& name) const { return home_->filePath(name); }
+    QString Path(const QString& name) const { return home_->Path(name); }
     QString Native(const QString& name) const { return QDir::toNativeSeparators(Path(name)); }
     QString BookFolder() const { return Native(QStringLiteral("Documents/Tallyquill")); }
     // A loaded wizard, shown without a modal loop.
@@ -127,9 +127,8 @@ class TestNewBookWizard : public QObject {
     void ToImport(TNewBookWizardForm& wizard, const QString& source);
     // On to the summary page and Finish; the wizard is then accepted and applied.
     void FinishFromNaming(TNewBookWizardForm& wizard);
-    std::unique_ptr<TGradebookForm> StartEditor();
 
-    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<TTestHome> home_;
     TScriptedPrompter prompter_;
     std::unique_ptr<TScriptedFileDialogs> fileDialogs_;
 };
@@ -141,15 +140,8 @@ void TestNewBookWizard::initTestCase() {
 
 // Every test has its own home: documents, the default gradebook folder and the settings.
 void TestNewBookWizard::init() {
-    home_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(home_->isValid());
-    qputenv("HOME", home_->path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", Path(QStringLiteral(".config")).toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       Path(QStringLiteral("config")));
-    QVERIFY(QDir().mkpath(Path(QStringLiteral("Documents"))));
-    ProgramEditorSettings() = EditorSettings();
-    ResetDataSettings();
+    home_ = std::make_unique<TTestHome>();
+    QVERIFY(home_->IsValid());
     DataSettings().DataFolder = BookFolder().toStdString();
     prompter_.Clear();
     SetPrompter(&prompter_);
@@ -653,15 +645,6 @@ void TestNewBookWizard::runWizardCancelAndFinish() {
     });
     QVERIFY2(wizard.RunWizard(), "Finish from the first page gives true");
     QVERIFY(wizard.WizardSkipped());
-}
-
-std::unique_ptr<TGradebookForm> TestNewBookWizard::StartEditor() {
-    auto form = std::make_unique<TGradebookForm>(QStringList{});
-    form->show();
-    const bool chosen =
-        QTest::qWaitFor([&] { return form->windowTitle() != QStringLiteral("Tallyquill"); }, 5000);
-    if (!chosen) qWarning("the first gradebook was not chosen");
-    return form;
 }
 
 void TestNewBookWizard::newCommandWithTheWizard() {

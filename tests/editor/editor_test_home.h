@@ -1,0 +1,49 @@
+#pragma once
+// What the editor's window tests share: a home folder of their own for every test (documents,
+// the settings store, program-wide settings back at their start values) and a started main
+// window.
+
+#include <QDir>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "editor_settings.h"
+#include "gbglobals.h"
+#include "main_window.h"
+
+// Points HOME, the configuration folder and the settings store at a fresh temporary folder
+// (with an empty "Documents" folder) and resets the program-wide settings. Call
+// QStandardPaths::setTestModeEnabled(true) once in initTestCase.
+class TTestHome {
+  public:
+    TTestHome() {
+        qputenv("HOME", dir_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", Path(QStringLiteral(".config")).toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           Path(QStringLiteral("config")));
+        documentsMade_ = QDir().mkpath(Path(QStringLiteral("Documents")));
+        tq::ProgramEditorSettings() = tq::EditorSettings();
+        tq::ResetDataSettings();
+    }
+
+    bool IsValid() const { return dir_.isValid() && documentsMade_; }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  private:
+    QTemporaryDir dir_;
+    bool documentsMade_ = false;
+};
+
+// The editor's main window, shown, with its first gradebook chosen (the first argument when
+// it names a gradebook, else an "Untitled" one).
+inline std::unique_ptr<tq::TGradebookForm> StartEditor(const QStringList& arguments = {}) {
+    auto form = std::make_unique<tq::TGradebookForm>(arguments);
+    form->show();
+    const bool chosen =
+        QTest::qWaitFor([&] { return form->windowTitle() != QStringLiteral("Tallyquill"); }, 5000);
+    if (!chosen) qWarning("the first gradebook was not chosen");
+    return form;
+}
