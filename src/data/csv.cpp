@@ -22,6 +22,7 @@ std::string ErrorText(const std::string& source, int line, const std::string& re
     return where + ": " + reason;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 const std::string kTooLarge = "larger than 16 MB, far more than a roster or grade table";
 
 }  // namespace
@@ -129,7 +130,7 @@ char DetectSeparator(std::string_view text) {
 
 // A spreadsheet's "sep=;" first line: the separator, and the text after that line.
 bool TakeSeparatorLine(std::string_view& text, char& separator) {
-    if (text.size() < 5 || text.substr(0, 4) != "sep=" ||
+    if (text.size() < 5 || text.substr(0, 4) != "sep=" || IsLineBreak(text[4]) ||
         (text.size() > 5 && !IsLineBreak(text[5])))
         return false;
     separator = text[4];
@@ -231,7 +232,7 @@ TCsvTable ReadCsv(std::string_view bytes, char separator) {
     if (bytes.size() > kMaxCsvBytes) throw TCsvError({}, 0, kTooLarge);
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
         throw TCsvError({}, 1, "UTF-16 text; save the file as \"CSV UTF-8\"");
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     CheckText(bytes, 1);
     char named = 0;
     const int firstLine = TakeSeparatorLine(bytes, named) ? 2 : 1;
@@ -295,6 +296,8 @@ std::string WellFormed(std::string_view text) {
 
 bool NeedsQuotes(std::string_view text, char separator) {
     if (text.empty()) return false;
+    // At the start of a file these would read as a byte order mark or a separator line.
+    if (text.starts_with(kByteOrderMark) || text.starts_with("sep=")) return true;
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     if (isBlank(text.front()) || isBlank(text.back())) return true;
     return std::any_of(text.begin(), text.end(), [separator](char c) {
@@ -325,7 +328,7 @@ std::string CsvField(std::string_view text, char separator) {
 
 std::string WriteCsv(const TCsvRows& rows, const TCsvWriteOptions& options) {
     CheckSeparator(options.Separator);
-    std::string text = options.ByteOrderMark ? "\xEF\xBB\xBF" : "";
+    std::string text(options.ByteOrderMark ? kByteOrderMark : "");
     for (const std::vector<std::string>& row : rows) {
         for (std::size_t k = 0; k < row.size(); ++k) {
             if (k > 0) text += options.Separator;

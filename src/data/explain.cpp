@@ -79,7 +79,8 @@ void FillDropOrder(const TGradebookData& book, const TCategory& source,
     SortLowestFirst(order, static_cast<int>(count));
     order.resize(static_cast<std::size_t>(count));
     for (const TGrade* grade : order)
-        category.DropOrder.push_back(PositionOf(category, book.Grades.IndexOf(grade)));
+        if (const int position = PositionOf(category, book.Grades.IndexOf(grade)); position >= 0)
+            category.DropOrder.push_back(position);
 }
 
 // For each dropped grade, the kept counted grades of its category with the same percent.

@@ -98,6 +98,8 @@ class TestCsv : public QObject {
         QTest::newRow("commas outside quotes decide")
             << QByteArray("\"a;b;c\",d\n") << Rows{{"a;b;c", "d"}};
         QTest::newRow("one column") << QByteArray("Ann\nBob") << Rows{{"Ann"}, {"Bob"}};
+        QTest::newRow("sep without a separator")
+            << QByteArray("sep=\r\na\r\n") << Rows{{"sep="}, {"a"}};
         QTest::newRow("spreadsheet's sep line")
             << QByteArray("sep=;\r\na,b;c\r\n") << Rows{{"a,b", "c"}};
         QTest::newRow("quoted separator and quotes")
@@ -227,6 +229,12 @@ class TestCsv : public QObject {
                                        << "\" a\"";
         QTest::newRow("trailing tab") << "a\t"
                                       << "\"a\t\"";
+        // (built from QChar: a QString made from UTF-8 drops a leading byte order mark)
+        const QString mark(QChar(0xFEFF));
+        QTest::newRow("zero-width no-break space first") << mark + "a"
+                                                         << "\"" + mark + "a\"";
+        QTest::newRow("like a separator line") << "sep=;"
+                                               << "\"sep=;\"";
     }
 
     void fieldQuoting() {
