@@ -235,15 +235,9 @@ TActionLayout GradebookLayout() {
 
 QString LaterFeatureOf(const QString& command) {
     static const std::map<QString, QString> later = [] {
-        const QString options = QStringLiteral("the Options dialog");
         return std::map<QString, QString>{
             {QStringLiteral("ChartsAction"), QStringLiteral("charts and statistics")},
             {QStringLiteral("PrintAction"), QStringLiteral("printing and reports")},
-            {QStringLiteral("CategoryOptionsAction"), options},
-            {QStringLiteral("WeightsAction"), options},
-            {QStringLiteral("LettersAction"), options},
-            {QStringLiteral("DescriptionAction"), options},
-            {QStringLiteral("DisplayAction"), options},
             {QStringLiteral("CheckUpdateAction"), QStringLiteral("the update check")},
         };
     }();

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "grade_grid.h"
 #include "gradebook.h"
 #include "new_book_wizard.h"
+#include "options_dialog.h"
 #include "password_dialogs.h"
 #include "paths.h"
 #include "prompter.h"
@@ -78,6 +80,7 @@ TGradebookForm::TGradebookForm(const QStringList& arguments, QWidget* parent)
     // The dialogs are made once, in the order the program creates its windows.
     studentDlg_ = new TStudentDlg(*help_, this);
     gradeDlg_ = new TGradeDlg(*help_, this);
+    optionsDlg_ = new TOptionsDlg(*help_, this);
     wizard_ = new TNewBookWizardForm(this);
     passwordDlg_ = new TPasswordDlg(this);
     newPasswordDlg_ = new TNewPasswordDlg(this);
@@ -193,6 +196,7 @@ void TGradebookForm::FirstShowing() {
     help_->InstallHelpKey(this);
     help_->InstallPopupHelp();
     DataSettings().DataFolder = QDir::toNativeSeparators(DocumentsFolder()).toStdString();
+    optionsDlg_->SetFileFolder(DocumentsFolder());
     UpdateNamesCommands();
     bars_->LoadLayoutFile(CustomizedLayoutPath());
     LoadSettings();
@@ -214,6 +218,14 @@ void TGradebookForm::LoadSettings() {
     const QString letterError = LoadEditorSettings(
         *store_, ProgramFolder(), {ProgramEditorSettings(), DataSettings(), view_, recent_});
     ApplyViewSettings();
+    // The display font and the darken box live in the Options dialog from now on.
+    QFont display = font();
+    if (!view_.FontName.isEmpty()) display.setFamily(view_.FontName);
+    if (view_.FontSize >= kMinFontPoints && view_.FontSize <= kMaxFontPoints) {
+        display.setPointSize(view_.FontSize);
+    }
+    optionsDlg_->SetDisplayFont(display);
+    optionsDlg_->SetDarkenLines(view_.DarkenLines);
     if (!letterError.isEmpty()) Prompter().Error(letterError);
 }
 
@@ -244,22 +256,26 @@ void TGradebookForm::ApplyWindowPlace() {
     setGeometry(bounds);
 }
 
-// The display font, the tables' look, hints and darkened lines follow the settings.
+// The Options dialog's display font, the tables' look and the darken box reach the window and
+// the table; hints follow the setting by themselves (eventFilter).
 void TGradebookForm::ApplyDisplaySettings() {
-    QFont display = font();
-    if (!view_.FontName.isEmpty()) display.setFamily(view_.FontName);
-    if (view_.FontSize >= kMinFontPoints && view_.FontSize <= kMaxFontPoints) {
-        display.setPointSize(view_.FontSize);
-    }
+    const QFont display = optionsDlg_->DisplayFont();
     if (display.family() != font().family() || display.pointSize() != font().pointSize()) {
         setFont(display);
+        // Windows do not take their owner's font: every dialog and window of the program gets
+        // it, except the wizard, which keeps its own fonts.
+        for (QWidget* window : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (window->isWindow() && window != wizard_ && !qobject_cast<QMenu*>(window)) {
+                window->setFont(display);
+            }
+        }
         statusBar()->setFont(display);
         UpdateStatusMetrics();
         grid_->setFont(display);
     }
     const bool raised = !ProgramEditorSettings().Tables2D;
     if (grid_->Tables3D() != raised) grid_->Set3DTables(raised);
-    grid_->SetDarkenLines(view_.DarkenLines);
+    grid_->SetDarkenLines(optionsDlg_->DarkenLines());
     grid_->RecalcAndRefresh();
 }
 
@@ -321,8 +337,8 @@ TViewSettings TGradebookForm::CurrentViewSettings() const {
     view.ShowStatusBar = Action(QStringLiteral("StatusBarAction"))->isChecked();
     view.ShowAverages = grid_->ShowAverages();
     view.DarkenLines = grid_->DarkenLines();
-    view.FontName = font().family();
-    view.FontSize = font().pointSize();
+    view.FontName = optionsDlg_->DisplayFont().family();
+    view.FontSize = optionsDlg_->DisplayFont().pointSize();
     view.WindowState = isMaximized() ? wsMaximized : isMinimized() ? wsMinimized : wsNormal;
     view.Bounds = normalGeometry();
     view.EnterNames = grid_->EnterNamesMode();

@@ -27,6 +27,7 @@ class TGradeGrid;
 class THelpSystem;
 class TNewBookWizardForm;
 class TNewPasswordDlg;
+class TOptionsDlg;
 class TPasswordDlg;
 class TSettingsStore;
 class TStudentDlg;
@@ -47,6 +48,7 @@ class TGradebookForm : public QMainWindow {
     const TRecentFiles& RecentFiles() const { return recent_; }
     TStudentDlg& StudentDlg() const { return *studentDlg_; }
     TGradeDlg& GradeDlg() const { return *gradeDlg_; }
+    TOptionsDlg& OptionsDlg() const { return *optionsDlg_; }
     TPasswordDlg& PasswordDlg() const { return *passwordDlg_; }
     TNewPasswordDlg& NewPasswordDlg() const { return *newPasswordDlg_; }
     TChangePasswordDlg& ChangePasswordDlg() const { return *changePasswordDlg_; }
@@ -127,6 +129,7 @@ class TGradebookForm : public QMainWindow {
     void GradePropertiesCommand();
     void NewStudentCommand();
     void StudentPropertiesCommand();
+    void OptionsCommand(int page);
     void DeleteGradeCommand();
     void DeleteStudentCommand();
     void RestoreDefaultLayout();
@@ -145,6 +148,7 @@ class TGradebookForm : public QMainWindow {
     std::unique_ptr<THelpSystem> help_;
     TStudentDlg* studentDlg_ = nullptr;
     TGradeDlg* gradeDlg_ = nullptr;
+    TOptionsDlg* optionsDlg_ = nullptr;
     TPasswordDlg* passwordDlg_ = nullptr;
     TNewPasswordDlg* newPasswordDlg_ = nullptr;
     TChangePasswordDlg* changePasswordDlg_ = nullptr;

@@ -19,6 +19,7 @@
 #include "gradebook.h"
 #include "help.h"
 #include "main_window.h"
+#include "options_dialog.h"
 #include "prompter.h"
 #include "student_dialog.h"
 
@@ -44,6 +45,10 @@ constexpr TSortCommand kGradeSorts[] = {{"GradesbyNameAction", goName},
                                         {"GradesbyUserInputAction", goUser},
                                         {"GradesbyDateAction", goDate},
                                         {"GradesbyCategoryAction", goCategory}};
+
+// The Options commands, each opening the dialog on its own page.
+constexpr const char* kOptionsCommands[] = {"CategoryOptionsAction", "WeightsAction",
+                                            "LettersAction", "DescriptionAction", "DisplayAction"};
 
 }  // namespace
 
@@ -81,6 +86,10 @@ void TGradebookForm::ConnectCommands() {
     OnCommand(QStringLiteral("MoveNamesAction"), [this] { SetNamesMode(false); });
     OnCommand(QStringLiteral("ToggleAction"), [this] { ToggleEditMode(); });
     OnCommand(QStringLiteral("CheckAction"), [this] { CheckCommand(); });
+    for (int page = opCategories; page <= opDisplay; ++page) {
+        OnCommand(QString::fromLatin1(kOptionsCommands[page]),
+                  [this, page] { OptionsCommand(page); });
+    }
 
     OnCommand(QStringLiteral("ToolbarAction"), [this] {
         bars_->ToolBar()->setVisible(Action(QStringLiteral("ToolbarAction"))->isChecked());
@@ -182,6 +191,17 @@ void TGradebookForm::StudentPropertiesCommand() {
     if (studentDlg_->EditStudent(*student)) grid_->UpdateStudent(studentDlg_->Student(), row);
 }
 
+// The Options dialog on `page` for the gradebook and the grade of the current column; after
+// OK the gradebook counts as modified when the dialog changed it, and the display settings
+// are applied (which also recomputes and repaints the table).
+void TGradebookForm::OptionsCommand(int page) {
+    optionsDlg_->SetDarkenLines(grid_->DarkenLines());
+    const int grade = grid_->GradeIndexOfColumn(grid_->Col());
+    if (!optionsDlg_->ShowOptions(page, grade, grid_->Gradebook())) return;
+    if (optionsDlg_->OptionsChanged()) grid_->SetModified(true);
+    ApplyDisplaySettings();
+}
+
 void TGradebookForm::DeleteGradeCommand() {
     const int col = grid_->Col();
     const TGrade* grade = grid_->GradeAtColumn(col);
@@ -258,6 +278,7 @@ void TGradebookForm::LocateProblem(const TErrorFinder& finder) {
             break;
         }
         case fkCategoryTable:
+            optionsDlg_->SetCategoryPreselection(finder.Index, finder.SubIndex);
             Action(QStringLiteral("CategoryOptionsAction"))->trigger();
             break;
         default:

@@ -667,8 +667,7 @@ void TestMainWindow::viewAndSortCommands() {
 void TestMainWindow::laterCommandsAreDisabledWithANote() {
     const auto form = Start();
     for (const char* name :
-         {"ChartsAction", "PrintAction", "CategoryOptionsAction", "WeightsAction",
-          "LettersAction", "DescriptionAction", "DisplayAction", "CheckUpdateAction"}) {
+         {"ChartsAction", "PrintAction", "CheckUpdateAction"}) {
         QAction* action = form->Action(QString::fromLatin1(name));
         QVERIFY2(action && !action->isEnabled(), name);
         QVERIFY2(action->toolTip().contains(QStringLiteral("comes with")), name);

@@ -15,13 +15,14 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
+#include "checker.h"
 #include "editor_help.h"
 #include "editor_settings.h"
+#include "editor_test_home.h"
 #include "file_dialogs.h"
 #include "grade_dialog.h"
 #include "grade_grid.h"
@@ -155,13 +156,14 @@ class TestOptionsDialog : public QObject {
     void optionsCommandsOpenTheirPage_data();
     void optionsCommandsOpenTheirPage();
     void displaySettingsReachTheMainWindow();
+    void locatingACategoryProblemOpensTheTableThere();
 
   private:
     // The dialog loaded on `page` for book_ and shown (not modally).
     void Open(int page, int gradeIndex = 0);
-    QString Path(const QString& name) const { return home_->filePath(name); }
+    QString Path(const QString& name) const { return home_->Path(name); }
 
-    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<TTestHome> home_;
     std::unique_ptr<THelpSystem> help_;
     std::unique_ptr<TOptionsDlg> dialog_;
     std::unique_ptr<TGradebookData> book_;
@@ -176,23 +178,15 @@ void TestOptionsDialog::initTestCase() {
 }
 
 void TestOptionsDialog::init() {
-    home_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(home_->isValid());
-    qputenv("HOME", home_->path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", Path(QStringLiteral(".config")).toUtf8());
-    qputenv("XDG_DATA_HOME", Path(QStringLiteral(".local/share")).toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", Path(QStringLiteral("Documents")).toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       Path(QStringLiteral("config")));
-    ProgramEditorSettings() = EditorSettings();
-    ResetDataSettings();
+    home_ = std::make_unique<TTestHome>();
+    QVERIFY(home_->IsValid());
     prompter_.Clear();
     SetPrompter(&prompter_);
     fileDialogs_ = new TScriptedFileDialogs;
     SetFileDialogs(fileDialogs_);
     book_ = MakeBook();
     dialog_ = std::make_unique<TOptionsDlg>(*help_);
-    dialog_->SetFileFolder(home_->path());
+    dialog_->SetFileFolder(Path(QStringLiteral("Documents")));
 }
 
 void TestOptionsDialog::cleanup() {
@@ -455,7 +449,7 @@ void TestOptionsDialog::categoryFilesRoundTrip() {
     QCOMPARE(save.Request.Title, QStringLiteral("Save Category Options"));
     QCOMPARE(save.Request.Filter, QStringLiteral("Grade Book Category files|*.gca"));
     QCOMPARE(save.Request.DefaultExtension, QStringLiteral("gca"));
-    QCOMPARE(save.Request.InitialFolder, home_->path());
+    QCOMPARE(save.Request.InitialFolder, Path(QStringLiteral("Documents")));
     QVERIFY(save.Request.ConfirmOverwrite);
     QVERIFY(!dialog_->OptionsChanged());
 
@@ -631,7 +625,7 @@ void TestOptionsDialog::letterFilesRoundTrip() {
     QCOMPARE(save.Request.Title, QStringLiteral("Save Letter Options"));
     QCOMPARE(save.Request.Filter, QStringLiteral("Grade Book Letter Option files|*.gln"));
     QCOMPARE(save.Request.DefaultExtension, QStringLiteral("gln"));
-    QCOMPARE(save.Request.InitialFolder, home_->path());
+    QCOMPARE(save.Request.InitialFolder, Path(QStringLiteral("Documents")));
 
     prompter_.Answer(TButton::btOK);
     Click(*dialog_, "LetterNewBtn");
@@ -816,10 +810,10 @@ void TestOptionsDialog::optionsCommandsOpenTheirPage() {
         student.Entries.assign(6, "9");
         book->SaveToFile(path.toStdString());
     }
-    TGradebookForm form({path});
-    form.show();
-    QVERIFY(QTest::qWaitFor([&] { return form.GradeGrid1()->FileName() == path; }, 5000));
+    const auto started = StartEditor({path});
+    TGradebookForm& form = *started;
     TGradeGrid* grid = form.GradeGrid1();
+    QCOMPARE(grid->FileName(), path);
     QVERIFY(grid->SetCurrentCell(grid->ColumnOfGrade(3), grid->RowOfStudent(0)));
     QVERIFY(form.Action(command)->isEnabled());
 
@@ -853,9 +847,8 @@ void TestOptionsDialog::optionsCommandsOpenTheirPage() {
 }
 
 void TestOptionsDialog::displaySettingsReachTheMainWindow() {
-    TGradebookForm form({});
-    form.show();
-    QVERIFY(QTest::qWaitFor([&] { return form.GradeGrid1()->FileName() == "Untitled"; }, 5000));
+    const auto started = StartEditor();
+    TGradebookForm& form = *started;
     TOptionsDlg& options = form.OptionsDlg();
     QCOMPARE(options.DisplayFont().family(), form.font().family());
     QCOMPARE(options.DisplayFont().pointSize(), form.font().pointSize());
@@ -892,6 +885,30 @@ void TestOptionsDialog::displaySettingsReachTheMainWindow() {
                        QStringLiteral("Brackenridge"), QStringLiteral("Tallyquill"));
     QCOMPARE(settings.value(QStringLiteral("Display Font/Size")).toString(),
              QString::number(newSize));
+}
+
+void TestOptionsDialog::locatingACategoryProblemOpensTheTableThere() {
+    const auto form = StartEditor();
+    form->GradeGrid1()->Gradebook().Categories.Assign(MakeBook()->Categories);
+    // Runs `open` and checks the Options dialog it shows.
+    const auto expectCell = [](int row, int col, const std::function<void()>& open) {
+        TModalHandler handler([row, col](QWidget* modal) {
+            auto* dialog = qobject_cast<TOptionsDlg*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->Pages()->currentIndex(), int{opCategories});
+            QCOMPARE(dialog->CategoryTable()->Row(), row);
+            QCOMPARE(dialog->CategoryTable()->Col(), col);
+            dialog->reject();
+        });
+        open();
+        QVERIFY(handler.Ran());
+    };
+    expectCell(3, ccDrop, [&] { form->LocateProblem({fkCategoryTable, 2, ccDrop}); });
+    // The preselection is used once.
+    expectCell(1, ccName,
+               [&] { form->Action(QStringLiteral("CategoryOptionsAction"))->trigger(); });
+    // A row outside the table leaves the first one current.
+    expectCell(1, ccPercent, [&] { form->LocateProblem({fkCategoryTable, 40, ccPercent}); });
 }
 
 QTEST_MAIN(TestOptionsDialog)
