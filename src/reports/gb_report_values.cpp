@@ -1,0 +1,271 @@
+// The answers of the report component to the engine's value requests.
+
+#include <QDate>
+#include <QLocale>
+
+#include "chart_provider.h"
+#include "gb_reports.h"
+#include "gradebook.h"
+#include "report_variables.h"
+
+namespace tq {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Number(double value) { return Text(FormatReal(value)); }
+
+// The text before the first line break; all of it when there is none.
+QString FirstLine(const std::string& text) {
+    return Text(text.substr(0, text.find_first_of("\r\n")));
+}
+
+QString YesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
+QString YesOnly(bool yes) { return yes ? QStringLiteral("Yes") : QString(); }
+
+// Days since 30 December 1899 in the locale's short or long format.
+QString DateText(double days, QLocale::FormatType format) {
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+    return QLocale().toString(date, format);
+}
+
+// "number%", "letter" or "number%=letter" of an average; empty when there is none.
+std::optional<QString> AverageText(const TGradebookData& book, const QString& kind, bool valid,
+                                   double average) {
+    if (!valid) return QString();
+    const QString number = Number(average) + QLatin1Char('%');
+    const QString letter = Text(book.LetterFor(average));
+    if (kind == QLatin1String("Number")) return number;
+    if (kind == QLatin1String("Letter")) return letter;
+    return number + QLatin1Char('=') + letter;
+}
+
+// The average kind of "<prefix> Average Number", "... Letter" or "... Number and Letter".
+QString AverageKind(const QString& name, const QString& prefix) {
+    for (const char* kind : {"Number", "Letter", "Number and Letter"})
+        if (name == prefix + QLatin1String(" Average ") + QLatin1String(kind))
+            return QLatin1String(kind);
+    return {};
+}
+
+// The printed form of a "Grade Entry ..." name; -1 for other names.
+int EntryForm(const QString& name) {
+    struct TForm {
+        const char* Suffix;
+        int Form;
+    };
+    static const TForm forms[] = {
+        {"Exact", efExact},
+        {"Curved", efCurved},
+        {"Number", efNumber},
+        {"Letter", efLetter},
+        {"Number and Letter", efNumberAndLetter},
+        {"Note", efNote},
+        {"Percent", efPercent},
+        {"Percent * Weight", efWeightedPercent},
+    };
+    if (name == QLatin1String("Grade Entry")) return DataSettings().GradeEntryPrintKind;
+    for (const TForm& form : forms)
+        if (name == QLatin1String("Grade Entry ") + QLatin1String(form.Suffix)) return form.Form;
+    return -1;
+}
+
+QString ChartDescriptionText(const TChartDescription& chart) {
+    static const char* const styles[] = {
+        "A 2 dimensional bar chart of",
+        "A horizontal 2 dimensional bar chart of",
+        "A 3 dimensional bar chart of",
+        "A horizontal 3 dimensional bar chart of",
+        "An line graph of",
+        "An area graph of",
+    };
+    QString text = QLatin1String(styles[static_cast<int>(chart.Style)]);
+    if (chart.Histogram) text += QLatin1String(" histogram data derived from");
+    const bool chosen = !chart.ChosenName.isEmpty();
+    if (chart.StudentData)
+        text += chosen ? QLatin1String(" valid grade entries for ") + chart.ChosenName +
+                             QLatin1Char('.')
+                       : QStringLiteral(" valid weighted averages for students.");
+    else
+        text += chosen ? QLatin1String(" valid student results for ") + chart.ChosenName +
+                             QLatin1Char('.')
+                       : QStringLiteral(" valid class averages.");
+    if (chart.StudentData && chosen)
+        text += QLatin1String(
+            " The average and other statistics are completely unweighted and do not compare to "
+            "the weighted average for a student.");
+    if (!chart.Histogram) return text;
+    text += QLatin1String(
+        " The ranges for the histogram come from the number to letter table in the letter "
+        "option.");
+    if (chart.SingleLetterRanges)
+        text += QLatin1String(
+            " The histogram ranges for consecutive first letters which are the same have been "
+            "combined.");
+    if (chart.LetterStatistics)
+        text += QLatin1String(
+            " The statistics are computed based upon letter equivalents of the histogram data");
+    return text;
+}
+
+// The name of the item of `list` whose short label is `label`; empty when none is.
+template <class List>
+QString NameWithInitials(const List& list, const QString& label) {
+    const std::string wanted = label.toStdString();
+    for (const auto& item : list)
+        if (item->Initials == wanted) return Text(item->Name);
+    return {};
+}
+
+}  // namespace
+
+void TGBReports::GetValue(const QString& name, std::optional<QString>& value) {
+    const TGradebookData& book = *book_;
+    std::optional<QString> answer;
+    if (book.Students.InRange(Cursor.CurrentStudent)) {
+        answer = StudentValue(name);
+        if (!answer && book.Grades.InRange(Cursor.CurrentGrade)) answer = EntryValue(name);
+    }
+    if (!answer && book.Grades.InRange(Cursor.CurrentGrade)) answer = GradeValue(name);
+    if (!answer) answer = CategoryValue(name);
+    if (!answer) answer = GeneralValue(name);
+    if (!answer) answer = ChartValue(name);
+    if (!answer && IsListedVariable(name)) answer = QStringLiteral("Internal Error");
+    if (answer) value = std::move(answer);
+}
+
+void TGBReports::AverageCurrentStudent() {
+    if (Cursor.AveragedStudent == Cursor.CurrentStudent) return;
+    book_->ComputeStudentAverage(Cursor.CurrentStudent);
+    Cursor.AveragedStudent = Cursor.CurrentStudent;
+}
+
+std::optional<QString> TGBReports::StudentValue(const QString& name) {
+    const int j = Cursor.CurrentStudent;
+    const TStudent& student = book_->Students[j];
+    if (name == QLatin1String("Student"))
+        return Text(book_->StudentLabel(j, DataSettings().StudentPrintKind));
+    if (name == QLatin1String("Student Name")) return Text(student.Name);
+    if (name == QLatin1String("Student ID")) return Text(student.ID);
+    if (name == QLatin1String("Student Initials")) return Text(student.Initials);
+    if (name == QLatin1String("Student Index")) return Text(book_->StudentLabel(j, 3));
+    if (name == QLatin1String("Student Notes")) return Text(student.Notes);
+    if (name == QLatin1String("Student Notes First Line Only")) return FirstLine(student.Notes);
+    const QString kind = AverageKind(name, QStringLiteral("Student"));
+    if (kind.isEmpty()) return std::nullopt;
+    AverageCurrentStudent();
+    return AverageText(*book_, kind, student.AverageValid, student.Average);
+}
+
+std::optional<QString> TGBReports::EntryValue(const QString& name) {
+    const int i = Cursor.CurrentGrade;
+    if (name == QLatin1String("Grade Entry Dropped")) {
+        AverageCurrentStudent();
+        return book_->Grades[i].Dropped ? QStringLiteral("Dropped") : QString();
+    }
+    const int form = EntryForm(name);
+    if (form < 0) return std::nullopt;
+    return Text(book_->EntryText(i, Cursor.CurrentStudent, form));
+}
+
+std::optional<QString> TGBReports::GradeValue(const QString& name) const {
+    const TGrade& grade = book_->Grades[Cursor.CurrentGrade];
+    if (name == QLatin1String("Grade Name")) return Text(grade.Name);
+    if (name == QLatin1String("Grade Points")) return Number(grade.Points);
+    if (name == QLatin1String("Grade Weight"))
+        return Number(book_->PointsAreWeights ? grade.Points : grade.Weight);
+    if (name == QLatin1String("Grade Percent of Grade")) return Number(grade.PercentOfGrade * 100);
+    if (name == QLatin1String("Grade Date Short") || name == QLatin1String("Grade Data Short"))
+        return DateText(grade.Date, QLocale::ShortFormat);
+    if (name == QLatin1String("Grade Date Long") || name == QLatin1String("Grade Data Long"))
+        return DateText(grade.Date, QLocale::LongFormat);
+    if (name == QLatin1String("Grade Notes")) return Text(grade.Notes);
+    if (name == QLatin1String("Grade Notes First Line Only")) return FirstLine(grade.Notes);
+    if (name == QLatin1String("Grade Extra Credit Yes Only")) return YesOnly(grade.ExtraCredit);
+    if (name == QLatin1String("Grade Extra Credit Yes or No")) return YesNo(grade.ExtraCredit);
+    if (name == QLatin1String("Grade Curved Yes Only")) return YesOnly(grade.Curve);
+    if (name == QLatin1String("Grade Curved Yes or No")) return YesNo(grade.Curve);
+    if (name == QLatin1String("Grade Curve Amount"))
+        return grade.Curve ? QString::number(grade.CurveAmount, 'g', 15) : QString();
+    const QString kind = AverageKind(name, QStringLiteral("Class"));
+    if (kind.isEmpty()) return std::nullopt;
+    return AverageText(*book_, kind, grade.ClassAverageValid, grade.ClassAverage);
+}
+
+std::optional<QString> TGBReports::CategoryValue(const QString& name) {
+    TGradebookData& book = *book_;
+    const TCategory& category = book.Categories.Category(Cursor.CurrentCategory);
+    if (name.startsWith(QLatin1String("Category Total"))) {
+        double TCategory::*field = nullptr;
+        if (name == QLatin1String("Category Total Weights")) field = &TCategory::TotalWeights;
+        if (name == QLatin1String("Category Total Points")) field = &TCategory::TotalPoints;
+        if (name == QLatin1String("Category Total Weight Used")) field = &TCategory::WeightUsed;
+        if (!field) return std::nullopt;
+        Cursor.AveragedStudent = -1;
+        book.ComputeCategoryTotals();
+        return Number(category.*field);
+    }
+    if (name == QLatin1String("Category Percent of Grade")) {
+        // Without any percent there is no share to print.
+        const double total = book.Categories.PercentTotal();
+        return total > 0 ? Number(category.Percent / total * 100) + QLatin1Char('%') : QString();
+    }
+    if (name == QLatin1String("Category Drop the Lowest Text")) {
+        if (category.DropLowest <= 0) return QString();
+        return category.DropLowest < 2
+                   ? QStringLiteral("Drop the Lowest")
+                   : QStringLiteral("Drop the Lowest %1").arg(int{category.DropLowest});
+    }
+    if (name == QLatin1String("Grade Category")) {
+        const int i = Cursor.CurrentGrade;
+        if (!book.Grades.InRange(i) || i > Cursor.LastGrade) return std::nullopt;
+        return Text(book.Categories.Category(book.Grades[i].CategoryIndex).Name);
+    }
+    if (name == QLatin1String("Category Name")) {
+        // A book without categories has its one default category.
+        if (Cursor.CurrentCategory < 0 || Cursor.CurrentCategory >= book.Categories.CountOrOne())
+            return std::nullopt;
+        return Text(category.Name);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TGBReports::GeneralValue(const QString& name) const {
+    const TGradebookData& book = *book_;
+    if (name == QLatin1String("Teacher")) return Text(book.Teacher);
+    if (name == QLatin1String("School")) return Text(book.School);
+    if (name == QLatin1String("Class Name")) return Text(book.ClassName);
+    if (name == QLatin1String("Class Number")) return Text(book.ClassNumber);
+    const TPrintState& state = report_.PrintState;
+    if (name == QLatin1String("Page Number")) return QString::number(state.PageNo);
+    // The first of two passes knows no total yet.
+    if (name == QLatin1String("Total Pages"))
+        return QString::number(state.TotalPages > 0 ? state.TotalPages : state.PageNo);
+    return std::nullopt;
+}
+
+std::optional<QString> TGBReports::ChartValue(const QString& name) {
+    static const QLatin1String names[] = {
+        QLatin1String("Chart Description"), QLatin1String("Chart Number"),
+        QLatin1String("Chart Inits"), QLatin1String("Chart Value"), QLatin1String("Chart Name")};
+    if (std::find(std::begin(names), std::end(names), name) == std::end(names)) return std::nullopt;
+    const int row = Cursor.ChartRow;
+    if (name == names[1]) return QString::number(row + 1);
+    // Without a charts window (the designer) charts print nothing.
+    if (!chart_) return QString();
+    const TChartDescription description = chart_->Description();
+    if (name == names[0]) return ChartDescriptionText(description);
+    if (row < 0 || row >= chart_->RowCount()) return QString();
+    if (name == names[2]) return chart_->RowLabel(row);
+    if (name == names[3]) return Number(chart_->RowValue(row));
+    if (description.Histogram) {
+        const QString bound = Number(chart_->RowLowerBound(row));
+        const QString text = QStringLiteral("Histogram >=") + bound + Cursor.ChartNameTail;
+        Cursor.ChartNameTail = QStringLiteral(" and <") + bound;
+        return text;
+    }
+    return description.StudentData ? NameWithInitials(book_->Students, chart_->RowLabel(row))
+                                   : NameWithInitials(book_->Grades, chart_->RowLabel(row));
+}
+
+}  // namespace tq

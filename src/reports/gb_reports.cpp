@@ -1,0 +1,80 @@
+#include "gb_reports.h"
+
+#include <QDir>
+
+#include "gradebook.h"
+#include "paths.h"
+
+namespace tq {
+
+namespace {
+
+// The chart picture written by chart printing.
+const char* const kChartPictureName = "graphtmp.svg";
+// The system's button-face grey behind curved grade entries.
+const QColor kCurvedShade(0xF0, 0xF0, 0xF0);
+
+}  // namespace
+
+TGBReports::TGBReports() : book_(std::make_unique<TGradebookData>()) {
+    report_.OnGetValue = [this](const QString& name, std::optional<QString>& value) {
+        GetValue(name, value);
+    };
+    report_.OnEnterObject = [this](TView& view) { EnterObject(view); };
+    report_.OnStartReport = [this] { StartReport(); };
+    report_.OnStartPage = [this](int pageNo) { StartPage(pageNo); };
+    report_.OnBandTitle = [this](TBandKind first, TBandKind second) {
+        return report_.BandTitleFor(first, second);
+    };
+    report_.AddDataset(QStringLiteral("StudentSource"), &studentSource_);
+    report_.AddDataset(QStringLiteral("GradeSource"), &gradeSource_);
+    report_.AddDataset(QStringLiteral("ProgressSource"), &progressSource_);
+    report_.AddDataset(QStringLiteral("GradesSource"), &gradesSource_);
+    report_.AddDataset(QStringLiteral("ChartSource"), &chartSource_);
+}
+
+TGBReports::~TGBReports() = default;
+
+void TGBReports::StartReport() {
+    TGradebookData& book = *book_;
+    Cursor.AveragedStudent = -1;
+    AssignInitials(book.Students);
+    book.ComputeCategoryTotals();
+    if (report_.GradeSort() != goNone) book.OrderGrades(report_.GradeSort());
+    if (report_.StudentSort() != soNone) {
+        // Ordering by average needs the averages of this book.
+        if (report_.StudentSort() == soAverage) book.RecalcAll();
+        book.Students.OrderBy(report_.StudentSort());
+    }
+}
+
+void TGBReports::StartPage(int) {
+    Cursor.AveragedStudent = -1;
+    book_->RecalcAll();
+}
+
+void TGBReports::EnterObject(TView& view) {
+    if (view.Kind() == TViewKind::vkPicture) {
+        const QString folder = PrivateTempFolder();
+        QString error = QStringLiteral("No private folder holds the chart picture.");
+        auto& picture = static_cast<TPictureView&>(view);
+        if (folder.isEmpty() ||
+            !picture.LoadPicture(QDir(folder).filePath(QLatin1String(kChartPictureName)), &error))
+            report_.Warn(error);
+        return;
+    }
+    if (view.Kind() == TViewKind::vkMemo) ShadeEntry(view);
+}
+
+void TGBReports::ShadeEntry(TView& view) const {
+    const auto& memo = static_cast<const TMemoView&>(view);
+    const TDataSettings& settings = DataSettings();
+    if (!report_.UseShadedGrades() || !settings.ShadeCurvedGrades || memo.Lines.isEmpty() ||
+        settings.GradeEntryPrintKind == 0 ||
+        !memo.Lines.first().contains(QLatin1String("Grade Entry")))
+        return;
+    const bool curved = book_->IsEntryCurved(Cursor.CurrentGrade, Cursor.CurrentStudent);
+    view.FillColor = curved ? kCurvedShade : QColor();
+}
+
+}  // namespace tq
