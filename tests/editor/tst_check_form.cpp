@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "check_form.h"
@@ -71,6 +73,24 @@ void ChooseLine(TCheckForm& form, const QString& text, bool doubleClick) {
     }
 }
 
+// Runs `run`; the first modal dialog shown meanwhile is handed to `inspect` and closed. False
+// when no dialog showed.
+bool InspectNextDialog(const std::function<void()>& run,
+                       const std::function<void(QWidget*)>& inspect) {
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || shown) return;
+        shown = true;
+        inspect(modal);
+        modal->close();
+    });
+    poll.start(10);
+    run();
+    return shown;
+}
+
 }  // namespace
 
 class TestCheckForm : public QObject {
@@ -93,6 +113,8 @@ class TestCheckForm : public QObject {
 
     void locate_data();
     void locate();
+    void locateOpensTheProperties_data();
+    void locateOpensTheProperties();
     void checkCommandGoesToTheChosenProblem();
 
   private:
@@ -300,6 +322,37 @@ void TestCheckForm::locate() {
     QCOMPARE(grid->Col(), grade < 0 ? col : grade + shift + 1);
     QVERIFY2(grid->CanSelectCell(grid->Col(), grid->Row()), "the selection stays valid");
     QVERIFY(prompter_.Shown().empty());
+}
+
+void TestCheckForm::locateOpensTheProperties_data() {
+    QTest::addColumn<TErrorFinder>("finder");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("student");
+    QTest::addColumn<int>("grade");
+    QTest::newRow("grade") << TErrorFinder{fkGrade, 1, 0} << "GradeDlg" << -1 << 1;
+    QTest::newRow("student") << TErrorFinder{fkStudent, 2, 0} << "StudentDlg" << 2 << -1;
+}
+
+// The dialog opens on the located grade or student, which is current while it shows.
+void TestCheckForm::locateOpensTheProperties() {
+    QFETCH(TErrorFinder, finder);
+    QFETCH(QString, dialog);
+    QFETCH(int, student);
+    QFETCH(int, grade);
+    const auto form = StartOnTheBook();
+    const TGradeGrid* grid = form->GradeGrid1();
+    const bool shown = InspectNextDialog([&] { form->LocateProblem(finder); },
+                                         [&](QWidget* modal) {
+                                             QCOMPARE(modal->objectName(), dialog);
+                                             if (student >= 0) {
+                                                 QCOMPARE(grid->Row(), grid->RowOfStudent(student));
+                                             }
+                                             if (grade >= 0) {
+                                                 QCOMPARE(grid->Col(), grid->ColumnOfGrade(grade));
+                                             }
+                                         });
+    QVERIFY2(shown, qPrintable(dialog + " was shown"));
+    QVERIFY2(!grid->Modified(), "closing the dialog changes nothing");
 }
 
 void TestCheckForm::checkCommandGoesToTheChosenProblem() {
