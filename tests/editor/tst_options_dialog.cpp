@@ -22,7 +22,7 @@
 #include "checker.h"
 #include "editor_help.h"
 #include "editor_settings.h"
-#include "editor_test_home.h"
+#include "editor_test_support.h"
 #include "file_dialogs.h"
 #include "grade_dialog.h"
 #include "grade_grid.h"
