@@ -35,6 +35,8 @@ TGBReports::TGBReports() : book_(std::make_unique<TGradebookData>()) {
 
 TGBReports::~TGBReports() = default;
 
+void TGBReports::AssignGradebook(const TGradebookData& source) { book_->Assign(source); }
+
 void TGBReports::StartReport() {
     TGradebookData& book = *book_;
     Cursor.AveragedStudent = -1;

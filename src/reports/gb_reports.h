@@ -42,6 +42,8 @@ class TGBReports {
     TGradebookData& ReportGradebook() { return *book_; }
     const TGradebookData& ReportGradebook() const { return *book_; }
     TGBReport& Report() { return report_; }
+    // Copies the book to print into the private gradebook, whole.
+    void AssignGradebook(const TGradebookData& source);
 
     TReportCursor Cursor;
 
