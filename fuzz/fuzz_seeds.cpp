@@ -1,5 +1,5 @@
 // Writes the seed corpora of the fuzz targets, one folder per target below the given folder:
-// gradebooks of both versions, letter tables and a category list.
+// gradebooks of both versions, letter tables, a category list and CSV rosters.
 
 #include <cstdio>
 #include <filesystem>
@@ -49,5 +49,9 @@ int main(int argc, char** argv) {
     TMemoryStream categories;
     book.Categories.SaveToStream(categories);
     WriteSeed(corpus / "fuzz_categories", "categories.gca", categories.TakeBytes());
+
+    WriteSeed(corpus / "fuzz_csv", "roster.csv",
+              "Name,ID,Notes\r\n\"Lee, Ann\",7,\"two\nlines\"\r\nO'Neil Pat,8,=1+1\r\n");
+    WriteSeed(corpus / "fuzz_csv", "semicolons.csv", "\xEF\xBB\xBFsep=;\nName;Note\nZo\xC3\xAB;-5\n");
     return 0;
 }

@@ -30,7 +30,7 @@ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/nu
 ninja -C "$build" -j2
 "$build/fuzz_seeds" "$build/corpus"
 
-for target in fuzz_gradebook fuzz_letters fuzz_categories; do
+for target in fuzz_gradebook fuzz_letters fuzz_categories fuzz_csv; do
     out="$build/out/$target"
     mkdir -p "$out"
     echo "== $target: ${seconds}s"

@@ -316,8 +316,9 @@ std::string UnquoteSpreadsheetText(std::string_view text) {
     return std::string(text);
 }
 
-std::string CsvField(std::string_view text, char separator) {
-    if (!NeedsQuotes(text, separator)) return std::string(text);
+namespace {
+
+std::string QuotedField(std::string_view text) {
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"') quoted += '"';
@@ -326,15 +327,34 @@ std::string CsvField(std::string_view text, char separator) {
     return quoted + '"';
 }
 
+}  // namespace
+
+std::string CsvField(std::string_view text, char separator) {
+    return NeedsQuotes(text, separator) ? QuotedField(text) : std::string(text);
+}
+
+namespace {
+
+std::string CsvLine(const std::vector<std::string>& row, char separator, bool quoteFirstField) {
+    std::string line;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+        if (k > 0) line += separator;
+        const std::string field = SpreadsheetSafe(WellFormed(row[k]));
+        line += k == 0 && quoteFirstField ? QuotedField(field) : CsvField(field, separator);
+    }
+    return line + "\r\n";
+}
+
+}  // namespace
+
 std::string WriteCsv(const TCsvRows& rows, const TCsvWriteOptions& options) {
     CheckSeparator(options.Separator);
     std::string text(options.ByteOrderMark ? kByteOrderMark : "");
-    for (const std::vector<std::string>& row : rows) {
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            if (k > 0) text += options.Separator;
-            text += CsvField(SpreadsheetSafe(WellFormed(row[k])), options.Separator);
-        }
-        text += "\r\n";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string line = CsvLine(rows[r], options.Separator, false);
+        // A first line that happens to read "sep=x" would be taken for a separator line.
+        if (r == 0 && line.starts_with("sep=")) line = CsvLine(rows[r], options.Separator, true);
+        text += line;
     }
     return text;
 }

@@ -316,6 +316,14 @@ class TestCsv : public QObject {
         QCOMPARE(back, rows);
     }
 
+    void firstRowThatJoinsIntoASeparatorLine() {
+        // Fields "", "ep=", "" joined by "s" read "sep=s": the first field is quoted instead.
+        const Rows rows = {{"", "ep=", ""}, {"x"}};
+        const std::string text = WriteCsv(ToStd(rows), {'s', false});
+        QVERIFY2(!text.starts_with("sep="), text.c_str());
+        QCOMPARE(RowsOf(ReadCsv(text, 's')), rows);
+    }
+
     void writtenTextIsUtf8() {
         const std::string text =
             WriteCsv({{std::string("Zo\xEB", 3), std::string("a\0b", 3), "Zoë"}}, {',', false});
