@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 
 #include "chart_provider.h"
 #include "gb_reports.h"
@@ -249,10 +250,10 @@ std::optional<QString> TGBReports::ChartValue(const QString& name) {
         QLatin1String("Chart Description"), QLatin1String("Chart Number"),
         QLatin1String("Chart Inits"), QLatin1String("Chart Value"), QLatin1String("Chart Name")};
     if (std::find(std::begin(names), std::end(names), name) == std::end(names)) return std::nullopt;
-    const int row = Cursor.ChartRow;
-    if (name == names[1]) return QString::number(row + 1);
     // Without a charts window (the designer) charts print nothing.
     if (!chart_) return QString();
+    const int row = Cursor.ChartRow;
+    if (name == names[1]) return QString::number(row + 1);
     const TChartDescription description = chart_->Description();
     if (name == names[0]) return ChartDescriptionText(description);
     if (row < 0 || row >= chart_->RowCount()) return QString();

@@ -61,6 +61,21 @@ class Histogram : public TChartProvider {
     double RowLowerBound(int row) const override { return row == 0 ? 90 : 80; }
 };
 
+// Two charted values, labelled with the initials of the fixture's students.
+class StudentValues : public TChartProvider {
+  public:
+    TChartDescription Description() const override {
+        TChartDescription d;
+        d.Style = TChartStyle::csLine;
+        d.ChosenName = QStringLiteral("Ann Lee");
+        return d;
+    }
+    int RowCount() const override { return 2; }
+    QString RowLabel(int row) const override { return row == 0 ? "AL" : "ZZ"; }
+    double RowValue(int) const override { return 87.25; }
+    double RowLowerBound(int) const override { return 0; }
+};
+
 }  // namespace
 
 class TestReportValues : public QObject {
@@ -121,8 +136,8 @@ class TestReportValues : public QObject {
                                  << "Ms. Park";
         QTest::newRow("class number") << "Class Number"
                                       << "7";
-        QTest::newRow("chart number") << "Chart Number"
-                                      << "1";
+        QTest::newRow("chart number without chart") << "Chart Number"
+                                                    << "";
         QTest::newRow("chart without chart") << "Chart Name"
                                              << "";
         QTest::newRow("engine's own") << "DATE" << kNoAnswer;
@@ -243,6 +258,24 @@ class TestReportValues : public QObject {
         QVERIFY(Value(reports, "Chart Description")
                     .startsWith("A 2 dimensional bar chart of histogram data derived from valid "
                                 "weighted averages for students. The ranges"));
+    }
+
+    void chartedValuesNameTheirStudents() {
+        TGBReports reports;
+        FillBook(reports);
+        StudentValues chart;
+        reports.SetChart(&chart);
+        reports.Report().FindDataset(QStringLiteral("ChartSource"))->Init();
+        QCOMPARE(Value(reports, "Chart Name"), "Ann Lee");
+        QCOMPARE(Value(reports, "Chart Value"), "87.3");
+        QCOMPARE(Value(reports, "Chart Description"),
+                 "An line graph of valid grade entries for Ann Lee. The average and other "
+                 "statistics are completely unweighted and do not compare to the weighted "
+                 "average for a student.");
+        reports.Cursor.ChartRow = 1;
+        QCOMPARE(Value(reports, "Chart Name"), "");
+        reports.Cursor.ChartRow = 2;
+        QCOMPARE(Value(reports, "Chart Inits"), "");
     }
 };
 
