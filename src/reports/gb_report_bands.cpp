@@ -166,6 +166,7 @@ void TGBReport::AddBandView(int slot) {
 }
 
 void TGBReport::AddBand(int slot) {
+    FirstPage().LinkObjectsToBands();
     AddBandView(slot);
     FirstPage().ReorderObjects();
     ArrangeBands();
@@ -174,6 +175,7 @@ void TGBReport::AddBand(int slot) {
 void TGBReport::RemoveBand(int slot) {
     const TBandKind kind = SlotBandKind(slot);
     if (kind == TBandKind::bkNone) return;
+    FirstPage().LinkObjectsToBands();
     RemoveBandView(FirstPage().FindBand(kind));
     ArrangeBands();
 }

@@ -105,6 +105,22 @@ class TestGBReport : public QObject {
         QVERIFY(!ReadTemplateSettings(dir.filePath(QStringLiteral("missing.tqr")), block));
     }
 
+    void damagedTemplateKeepsTheReport() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad.tqr"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<report title=\"x\"><page><band kind=");
+        file.close();
+
+        TGBReport report;
+        report.SetGBReportType(gbgrades);
+        report.SetBands(0);
+        QVERIFY_THROWS_EXCEPTION(TReportError, report.LoadFromFile(path));
+        QCOMPARE(report.GBReportType(), gbgrades);
+        QCOMPARE(report.GetBandsPresent(), std::uint16_t{0x0011});
+    }
+
     void damagedTrailerReadsAsZero_data() {
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("nothing") << QByteArray();
