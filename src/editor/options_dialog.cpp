@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "editor_settings.h"
+#include "file_dialogs.h"
 #include "grade_dialog.h"
 #include "help.h"
 #include "options_dialog_table.h"
@@ -177,6 +178,17 @@ void TOptionsDlg::FocusPageControl() {
         default:
             break;
     }
+}
+
+TFileDialogRequest TOptionsDlg::FileRequest(const QString& title, const QString& filter,
+                                            const QString& extension, bool save) const {
+    TFileDialogRequest request;
+    request.Title = title;
+    request.Filter = filter;
+    request.DefaultExtension = extension;
+    request.InitialFolder = fileFolder_;
+    request.MustExist = !save;
+    return request;
 }
 
 void TOptionsDlg::ShowPageHelp() { help_.ShowContext(HelpContext(pages_->currentWidget())); }

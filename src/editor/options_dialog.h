@@ -36,6 +36,7 @@ namespace tq {
 class TGradeBox;
 class THelpSystem;
 class TOptionTable;
+struct TFileDialogRequest;
 
 enum TOptionsPage {
     opCategories = 0,
@@ -127,6 +128,10 @@ class TOptionsDlg : public QDialog {
     void FocusPageControl();
     void ShowPageHelp();
     void SetChanged() { changed_ = true; }
+    // A category or letter file dialog, starting in the file folder; load dialogs take only
+    // existing files.
+    TFileDialogRequest FileRequest(const QString& title, const QString& filter,
+                                   const QString& extension, bool save) const;
 
     // ---- Categories page (options_dialog_categories.cpp)
     void CreateCategoriesPage();

@@ -97,15 +97,6 @@ QString GeneralText(double value, int precision) {
     return trimmed(scientific.left(e)) + QLatin1Char('E') + QString::number(exponent);
 }
 
-TFileDialogRequest CategoryFileRequest(const QString& title, const QString& folder) {
-    TFileDialogRequest request;
-    request.Title = title;
-    request.Filter = kCategoryFilter;
-    request.DefaultExtension = kCategoryExtension;
-    request.InitialFolder = folder;
-    return request;
-}
-
 }  // namespace
 
 void TOptionsDlg::CreateCategoriesPage() {
@@ -277,7 +268,7 @@ void TOptionsDlg::DeleteCategory() {
 // A file that cannot be read is reported and leaves the table as it was.
 void TOptionsDlg::LoadCategories() {
     const TFileDialogResult chosen = FileDialogs().GetOpenFileName(
-        CategoryFileRequest(tr("Load Category Options"), fileFolder_));
+        FileRequest(tr("Load Category Options"), kCategoryFilter, kCategoryExtension, false));
     if (chosen.Accepted()) {
         try {
             TCategoryList loaded;
@@ -295,9 +286,8 @@ void TOptionsDlg::LoadCategories() {
 }
 
 void TOptionsDlg::SaveCategories() {
-    TFileDialogRequest request = CategoryFileRequest(tr("Save Category Options"), fileFolder_);
-    request.MustExist = false;
-    const TFileDialogResult chosen = FileDialogs().GetSaveFileName(request);
+    const TFileDialogResult chosen = FileDialogs().GetSaveFileName(
+        FileRequest(tr("Save Category Options"), kCategoryFilter, kCategoryExtension, true));
     if (!chosen.Accepted()) return;
     TCategoryList categories;
     ReadCategoryTable(categories);

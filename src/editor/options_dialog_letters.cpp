@@ -27,15 +27,6 @@ constexpr int kLetterColumnWidth = 90;
 const QString kLetterFilter = QStringLiteral("Grade Book Letter Option files|*.gln");
 const QString kLetterExtension = QStringLiteral("gln");
 
-TFileDialogRequest LetterFileRequest(const QString& title, const QString& folder) {
-    TFileDialogRequest request;
-    request.Title = title;
-    request.Filter = kLetterFilter;
-    request.DefaultExtension = kLetterExtension;
-    request.InitialFolder = folder;
-    return request;
-}
-
 }  // namespace
 
 void TOptionsDlg::CreateLettersPage() {
@@ -149,8 +140,8 @@ void TOptionsDlg::SortLetterTable() {
 
 // A file that cannot be read is reported and leaves both tables as they were.
 void TOptionsDlg::LoadLetters() {
-    const TFileDialogResult chosen =
-        FileDialogs().GetOpenFileName(LetterFileRequest(tr("Load Letter Options"), fileFolder_));
+    const TFileDialogResult chosen = FileDialogs().GetOpenFileName(
+        FileRequest(tr("Load Letter Options"), kLetterFilter, kLetterExtension, false));
     if (!chosen.Accepted()) return;
     try {
         TRealList values;
@@ -165,9 +156,8 @@ void TOptionsDlg::LoadLetters() {
 }
 
 void TOptionsDlg::SaveLetters() {
-    TFileDialogRequest request = LetterFileRequest(tr("Save Letter Options"), fileFolder_);
-    request.MustExist = false;
-    const TFileDialogResult chosen = FileDialogs().GetSaveFileName(request);
+    const TFileDialogResult chosen = FileDialogs().GetSaveFileName(
+        FileRequest(tr("Save Letter Options"), kLetterFilter, kLetterExtension, true));
     if (!chosen.Accepted()) return;
     TRealList values;
     TRealList scale;
