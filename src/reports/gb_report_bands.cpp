@@ -292,12 +292,14 @@ void TGBReport::EnsureTeacherAndSchool() {
     TReportPage& page = FirstPage();
     TMemoView& teacher =
         EnsureLabel(page, QStringLiteral("teacher"), QStringLiteral("Teacher : [Teacher]"));
-    const bool schoolFound = FindMemoWith(page, QStringLiteral("[school]")) != nullptr;
-    const bool schoolKept =
-        schoolFound && KeepsPlace(page, *FindMemoWith(page, QStringLiteral("[school]")));
+    // A school object that keeps its place is not moved beside the teacher.
+    const TMemoView* found = FindMemoWith(page, QStringLiteral("[school]"));
+    const bool schoolKept = found && KeepsPlace(page, *found);
     TMemoView& school =
         EnsureLabel(page, QStringLiteral("school"), QStringLiteral("School : [School]"));
-    const bool overlaps = school.y < teacher.Bottom() && teacher.y < school.Bottom();
+    // One object may show both.
+    const bool overlaps =
+        &school != &teacher && school.y < teacher.Bottom() && teacher.y < school.Bottom();
     if (!schoolKept && overlaps && school.x < teacher.Right()) school.x = teacher.Right();
     MakeReadable(teacher);
     MakeReadable(school);

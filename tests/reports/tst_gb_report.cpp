@@ -328,6 +328,12 @@ class TestGBReport : public QObject {
         report.ConfineToBand(rect);
         QCOMPARE(rect, QRect(header->x + 5, header->y + 2, 30, header->dy - 2));
 
+        // From the page header into the detail row: the master header between them wins.
+        const TBandView* master = page.FindBand(TBandKind::bkMasterHeader);
+        rect = QRect(header->x + 5, header->y + 2, 30, data->y + 5 - header->y - 2);
+        report.ConfineToBand(rect);
+        QCOMPARE(rect, QRect(header->x + 5, master->y, 30, master->dy));
+
         // In the detail row, reaching out of the grade column: cut at the column's edge.
         rect = QRect(column->x + 10, data->y + 3, column->dx, 10);
         report.ConfineToBand(rect);
