@@ -18,13 +18,12 @@
 #include <memory>
 
 #include "check_form.h"
-#include "editor/editor_test_home.h"
+#include "editor/editor_test_support.h"
 #include "editor_settings.h"
 #include "grade_grid.h"
 #include "gradebook.h"
 #include "help.h"
 #include "main_window.h"
-#include "platform/modal_handler.h"
 #include "prompter.h"
 
 using namespace tq;
@@ -71,24 +70,6 @@ void ChooseLine(TCheckForm& form, const QString& text, bool doubleClick) {
     } else {
         QTest::mouseClick(form.FindBtn(), Qt::LeftButton);
     }
-}
-
-// Runs `run`; the first modal dialog shown meanwhile is handed to `inspect` and closed. False
-// when no dialog showed.
-bool InspectNextDialog(const std::function<void()>& run,
-                       const std::function<void(QWidget*)>& inspect) {
-    bool shown = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || shown) return;
-        shown = true;
-        inspect(modal);
-        modal->close();
-    });
-    poll.start(10);
-    run();
-    return shown;
 }
 
 }  // namespace
@@ -341,31 +322,30 @@ void TestCheckForm::locateOpensTheProperties() {
     QFETCH(int, grade);
     const auto form = StartOnTheBook();
     const TGradeGrid* grid = form->GradeGrid1();
-    const bool shown = InspectNextDialog([&] { form->LocateProblem(finder); },
-                                         [&](QWidget* modal) {
-                                             QCOMPARE(modal->objectName(), dialog);
-                                             if (student >= 0) {
-                                                 QCOMPARE(grid->Row(), grid->RowOfStudent(student));
-                                             }
-                                             if (grade >= 0) {
-                                                 QCOMPARE(grid->Col(), grid->ColumnOfGrade(grade));
-                                             }
-                                         });
-    QVERIFY2(shown, qPrintable(dialog + " was shown"));
+    const int shown = HandleDialogs([&] { form->LocateProblem(finder); }, {[&](QWidget* modal) {
+                                        QCOMPARE(modal->objectName(), dialog);
+                                        if (student >= 0) {
+                                            QCOMPARE(grid->Row(), grid->RowOfStudent(student));
+                                        }
+                                        if (grade >= 0) {
+                                            QCOMPARE(grid->Col(), grid->ColumnOfGrade(grade));
+                                        }
+                                    }});
+    QCOMPARE(shown, 1);
     QVERIFY2(!grid->Modified(), "closing the dialog changes nothing");
 }
 
 void TestCheckForm::checkCommandGoesToTheChosenProblem() {
     const auto form = StartOnTheBook();
     TGradeGrid* grid = form->GradeGrid1();
-    TModalHandler handler([](QWidget* modal) {
-        auto* check = qobject_cast<TCheckForm*>(modal);
-        QVERIFY2(check, "the Check Results window is shown");
-        QCOMPARE(check->ErrorsEdit()->text(), QStringLiteral("1"));
-        ChooseLine(*check, kInvalidEntry, false);
-    });
-    form->Action(QStringLiteral("CheckAction"))->trigger();
-    QVERIFY(handler.Ran());
+    const auto check = [&] { form->Action(QStringLiteral("CheckAction"))->trigger(); };
+    QCOMPARE(HandleDialogs(check, {[](QWidget* modal) {
+                               auto* results = qobject_cast<TCheckForm*>(modal);
+                               QVERIFY2(results, "the Check Results window is shown");
+                               QCOMPARE(results->ErrorsEdit()->text(), QStringLiteral("1"));
+                               ChooseLine(*results, kInvalidEntry, false);
+                           }}),
+             1);
     QCOMPARE(grid->Col(), grid->ColumnOfGrade(1));
     QCOMPARE(grid->Row(), grid->RowOfStudent(2));
     QVERIFY2(!grid->Modified(), "checking changes nothing the teacher typed");

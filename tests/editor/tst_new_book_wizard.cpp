@@ -13,17 +13,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
-#include "editor/editor_test_home.h"
+#include "editor/editor_test_support.h"
 #include "editor_settings.h"
 #include "file_dialogs.h"
 #include "grade_grid.h"
 #include "gradebook.h"
 #include "main_window.h"
 #include "new_book_wizard.h"
-#include "platform/modal_handler.h"
 #include "prompter.h"
 
 using namespace tq;
@@ -73,6 +73,24 @@ void TypeName(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+void Press(QWidget* dialog, const char* button) {
+    auto* push = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
+    QVERIFY2(push, button);
+    QTest::mouseClick(push, Qt::LeftButton);
+}
+
+// In the running wizard: "Math" from scratch in the default folder with points and weights,
+// going on to the categories when asked.
+void CreateMath(QWidget* wizard, bool categoriesNext) {
+    Press(wizard, "NextBtn");
+    QTest::keyClicks(wizard->findChild<QLineEdit*>(QStringLiteral("NameEdit")), "Math");
+    Press(wizard, "NextBtn");
+    wizard->findChild<QRadioButton*>(QStringLiteral("WeightsRadio"))->click();
+    wizard->findChild<QCheckBox*>(QStringLiteral("CategoriesCheck"))->setChecked(categoriesNext);
+    Press(wizard, "NextBtn");
+    Press(wizard, "NextBtn");
+}
+
 }  // namespace
 
 class TestNewBookWizard : public QObject {
@@ -113,6 +131,7 @@ class TestNewBookWizard : public QObject {
     void runWizardCancelAndFinish();
 
     void newCommandWithTheWizard();
+    void newCommandGoesOnToCategories();
     void newCommandSkippedAndNever();
 
   private:
@@ -630,35 +649,25 @@ void TestNewBookWizard::choicesKeptBetweenRunsNamesReset() {
 
 void TestNewBookWizard::runWizardCancelAndFinish() {
     TNewBookWizardForm wizard;
-    {
-        TModalHandler handler([](QWidget* modal) {
-            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("CancelBtn")),
-                              Qt::LeftButton);
-        });
-        QVERIFY2(!wizard.RunWizard(), "Cancel gives false");
-        QVERIFY(handler.Ran());
-    }
-    TModalHandler handler([](QWidget* modal) {
-        modal->findChild<QRadioButton*>(QStringLiteral("DontCareRadio"))->click();
-        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("NextBtn")),
-                          Qt::LeftButton);
-    });
-    QVERIFY2(wizard.RunWizard(), "Finish from the first page gives true");
+    bool finished = true;
+    QCOMPARE(HandleDialogs([&] { finished = wizard.RunWizard(); },
+                           {[](QWidget* modal) { Press(modal, "CancelBtn"); }}),
+             1);
+    QVERIFY2(!finished, "Cancel gives false");
+    QCOMPARE(HandleDialogs([&] { finished = wizard.RunWizard(); }, {[](QWidget* modal) {
+                               modal->findChild<QRadioButton*>("DontCareRadio")->click();
+                               Press(modal, "NextBtn");
+                           }}),
+             1);
+    QVERIFY2(finished, "Finish from the first page gives true");
     QVERIFY(wizard.WizardSkipped());
 }
 
 void TestNewBookWizard::newCommandWithTheWizard() {
     const auto form = StartEditor();
     const QString expected = BookFolder() + QDir::separator() + QStringLiteral("Math.gbd");
-    TModalHandler handler([](QWidget* modal) {
-        auto* next = modal->findChild<QPushButton*>(QStringLiteral("NextBtn"));
-        QTest::mouseClick(next, Qt::LeftButton);
-        QTest::keyClicks(modal->findChild<QLineEdit*>(QStringLiteral("NameEdit")), "Math");
-        for (int page = wpNaming; page <= wpSummary; ++page)
-            QTest::mouseClick(next, Qt::LeftButton);
-    });
-    form->Action(QStringLiteral("NewAction"))->trigger();
-    QVERIFY(handler.Ran());
+    const auto newCommand = [&] { form->Action(QStringLiteral("NewAction"))->trigger(); };
+    QCOMPARE(HandleDialogs(newCommand, {[](QWidget* modal) { CreateMath(modal, false); }}), 1);
     TGradeGrid* grid = form->GradeGrid1();
     QCOMPARE(grid->FileName(), expected);
     QCOMPARE(form->ModifiedPanel()->text(), QStringLiteral("Modified"));
@@ -670,34 +679,36 @@ void TestNewBookWizard::newCommandWithTheWizard() {
     QVERIFY(!grid->Modified());
 }
 
+void TestNewBookWizard::newCommandGoesOnToCategories() {
+    const auto form = StartEditor();
+    const auto newCommand = [&] { form->Action(QStringLiteral("NewAction"))->trigger(); };
+    int page = -1;
+    QCOMPARE(HandleDialogs(newCommand, {[](QWidget* modal) { CreateMath(modal, true); },
+                                        [&page](QWidget* modal) {
+                                            QCOMPARE(modal->objectName(), "OptionsDlg");
+                                            page = modal->findChild<QTabWidget*>()->currentIndex();
+                                        }}),
+             2);
+    QCOMPARE(page, 0);
+}
+
 void TestNewBookWizard::newCommandSkippedAndNever() {
     const auto form = StartEditor();
     TGradeGrid* grid = form->GradeGrid1();
     grid->SetModified(false);
-    {
-        TModalHandler handler([](QWidget* modal) {
-            modal->findChild<QRadioButton*>(QStringLiteral("NeverRadio"))->click();
-            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("NextBtn")),
-                              Qt::LeftButton);
-        });
-        form->Action(QStringLiteral("NewAction"))->trigger();
-        QVERIFY(handler.Ran());
-    }
+    const auto newCommand = [&] { form->Action(QStringLiteral("NewAction"))->trigger(); };
+    QCOMPARE(HandleDialogs(newCommand, {[](QWidget* modal) {
+                               modal->findChild<QRadioButton*>("NeverRadio")->click();
+                               Press(modal, "NextBtn");
+                           }}),
+             1);
     QCOMPARE(grid->FileName(), QStringLiteral("Untitled"));
     QVERIFY2(!grid->Modified(), "a skipped wizard leaves the new book unmodified");
     QCOMPARE(form->ModifiedPanel()->text(), QString());
     QVERIFY(ProgramEditorSettings().NeverShowWizard);
 
-    // The next New starts without the wizard (a wizard shown by mistake is closed).
-    bool wizardShown = false;
-    QTimer::singleShot(200, form.get(), [&wizardShown] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            wizardShown = true;
-            modal->close();
-        }
-    });
-    form->Action(QStringLiteral("NewAction"))->trigger();
-    QVERIFY2(!wizardShown, "no wizard after \"never\"");
+    // The next New starts without the wizard (one shown by mistake is closed).
+    QCOMPARE(HandleDialogs(newCommand, {[](QWidget*) {}}), 0);
     QCOMPARE(grid->FileName(), QStringLiteral("Untitled"));
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 // What the editor's window tests share: a home folder of their own for every test (documents,
-// the settings store, program-wide settings back at their start values) and a started main
-// window.
+// the settings store, program-wide settings back at their start values), a started main
+// window, and modal dialogs handled while a command runs.
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "editor_settings.h"
 #include "gbglobals.h"
@@ -46,4 +51,24 @@ inline std::unique_ptr<tq::TGradebookForm> StartEditor(const QStringList& argume
         QTest::qWaitFor([&] { return form->windowTitle() != QStringLiteral("Tallyquill"); }, 5000);
     if (!chosen) qWarning("the first gradebook was not chosen");
     return form;
+}
+
+using TDialogHandler = std::function<void(QWidget*)>;
+
+// Runs `run`; the modal dialogs it shows go to `handlers` in turn, and each is closed after its
+// handler when it is still open. Returns how many dialogs were handled.
+inline int HandleDialogs(const std::function<void()>& run, std::vector<TDialogHandler> handlers) {
+    std::size_t handled = 0;
+    QPointer<QWidget> last;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last || handled == handlers.size()) return;
+        last = modal;
+        handlers[handled++](modal);
+        if (last && last->isVisible()) last->close();
+    });
+    poll.start(10);
+    run();
+    return static_cast<int>(handled);
 }
