@@ -137,10 +137,7 @@ void TOptionsDlg::Load(int page, int gradeIndex, TGradebookData& book) {
     }
     LoadDisplay();
     LoadLetterTables();
-    {
-        const QSignalBlocker quiet(pointsAreWeights_);
-        pointsAreWeights_->setChecked(book.PointsAreWeights);
-    }
+    pointsAreWeights_->setChecked(book.PointsAreWeights);
     LoadDescription();
     FillCategoryTable(book.Categories);
     FitToFont();
@@ -153,7 +150,7 @@ void TOptionsDlg::Load(int page, int gradeIndex, TGradebookData& book) {
 }
 
 void TOptionsDlg::SetCategoryPreselection(int index, int column) {
-    preselectedRow_ = index > 0 ? index + 1 : 0;
+    preselectedIndex_ = std::max(index, 0);
     preselectedCol_ = std::max(column, 0);
 }
 

@@ -193,7 +193,7 @@ class TOptionsDlg : public QDialog {
     bool changed_ = false;
     bool copiesEdited_ = false;
     bool loadingGrades_ = false;
-    int preselectedRow_ = 0;
+    int preselectedIndex_ = 0;
     int preselectedCol_ = 0;
     QString fileFolder_;
     QFont displayFont_;

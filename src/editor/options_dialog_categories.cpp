@@ -229,9 +229,12 @@ void TOptionsDlg::UpdatePercentTotal() {
 }
 
 void TOptionsDlg::ApplyCategoryPreselection() {
-    if (preselectedRow_ > 0) categoryTable_->SetCurrentCell(categoryTable_->Col(), preselectedRow_);
+    // Category i is row i + 1; an index outside the table selects nothing.
+    if (preselectedIndex_ > 0 && preselectedIndex_ < categoryTable_->RowCount() - 1) {
+        categoryTable_->SetCurrentCell(categoryTable_->Col(), preselectedIndex_ + 1);
+    }
     if (preselectedCol_ > 0) categoryTable_->SetCurrentCell(preselectedCol_, categoryTable_->Row());
-    preselectedRow_ = 0;
+    preselectedIndex_ = 0;
     preselectedCol_ = 0;
 }
 

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 #include "checker.h"
@@ -908,7 +909,9 @@ void TestOptionsDialog::locatingACategoryProblemOpensTheTableThere() {
     expectCell(1, ccName,
                [&] { form->Action(QStringLiteral("CategoryOptionsAction"))->trigger(); });
     // A row outside the table leaves the first one current.
-    expectCell(1, ccPercent, [&] { form->LocateProblem({fkCategoryTable, 40, ccPercent}); });
+    for (const int index : {5, std::numeric_limits<std::int32_t>::max()}) {
+        expectCell(1, ccPercent, [&] { form->LocateProblem({fkCategoryTable, index, ccPercent}); });
+    }
 }
 
 QTEST_MAIN(TestOptionsDialog)
