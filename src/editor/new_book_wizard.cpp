@@ -43,10 +43,12 @@ constexpr int kTitlePoints = 16;
 constexpr int kMinimumWidth = 540;
 
 // A label that wraps long texts and asks for the height of all its lines at its present
-// width, so no line is cut off whatever the font.
+// width, so no line is cut off whatever the font. Its text is shown as it is (folder names
+// may hold "&" or "<").
 class TWrappingLabel : public QLabel {
   public:
     explicit TWrappingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        setTextFormat(Qt::PlainText);
         setWordWrap(true);
     }
 
@@ -69,9 +71,7 @@ class TWrappingLabel : public QLabel {
 class TChoiceLabel : public TWrappingLabel {
   public:
     TChoiceLabel(const QString& text, QAbstractButton* button, QWidget* parent)
-        : TWrappingLabel(text, parent), button_(button) {
-        setBuddy(button);
-    }
+        : TWrappingLabel(text, parent), button_(button) {}
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
