@@ -4,8 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +17,7 @@
 
 #include "check_form.h"
 #include "editor/editor_test_support.h"
+#include "editor_help.h"
 #include "editor_settings.h"
 #include "grade_grid.h"
 #include "gradebook.h"
@@ -221,24 +220,19 @@ void TestCheckForm::nextCheckForgetsTheChosenProblem() {
     QCOMPARE(form.ResultsList()->topLevelItemCount(), 2);
 }
 
+// The shipped page of context 667.
 void TestCheckForm::helpShowsTheCheckingTopic() {
-    QFile page(Path(QStringLiteral("CheckingtheGradebook.htm")));
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html><body>Checking</body></html>");
-    page.close();
-    THelpSystem help(Path(QStringLiteral(".")),
-                     {{1, QStringLiteral("MAINWINDOW")},
-                      {kCheckHelpContext, QStringLiteral("CheckingtheGradebook")}});
+    THelpSystem help(QStringLiteral(TQ_SOURCE_DIR "/resources/help/Gradebook"),
+                     GradebookHelpTopics());
     TCheckForm form;
     form.SetHelpSystem(&help);
     form.LoadCheck(book_);
     form.show();
     QTest::mouseClick(form.HelpBtn(), Qt::LeftButton);
     QVERIFY2(help.Window(), "the help window opened");
-    QCOMPARE(help.Window()->Browser()->source().fileName(),
-             QStringLiteral("CheckingtheGradebook.htm"));
+    QCOMPARE(help.Window()->Browser()->documentTitle(), QStringLiteral("Checking the Gradebook"));
     QVERIFY2(form.isVisible(), "help keeps the window open");
-    QVERIFY(prompter_.Shown().empty());
+    QVERIFY2(prompter_.Shown().empty(), "the page was found");
 }
 
 void TestCheckForm::severityColumnTakesTheRestOfTheWidth() {
