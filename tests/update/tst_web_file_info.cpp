@@ -773,6 +773,16 @@ void TestWebFileInfo::exitDuringUpdateAsksTheMainWindow() {
     info->CheckForUpdate();
     QCOMPARE(opener_.calls.size(), std::size_t(1));
     QCOMPARE(owner.closeQueries, 1);
+
+    // A window that may close ends the program.
+    owner.mayClose = true;
+    prompter_.Answer(TButton::btYes);
+    dialogs_->Answer(dir_->filePath(QStringLiteral("setup3.exe")));
+    prompter_.Answer(TButton::btYes);
+    info->CheckForUpdate();
+    QCOMPARE(opener_.calls.size(), std::size_t(2));
+    QCOMPARE(owner.closeQueries, 2);
+    QVERIFY(!owner.isVisible());
 }
 
 // ---- release notes
