@@ -236,9 +236,7 @@ TActionLayout GradebookLayout() {
 QString LaterFeatureOf(const QString& command) {
     static const std::map<QString, QString> later = [] {
         return std::map<QString, QString>{
-            {QStringLiteral("ChartsAction"), QStringLiteral("charts and statistics")},
             {QStringLiteral("PrintAction"), QStringLiteral("printing and reports")},
-            {QStringLiteral("CheckUpdateAction"), QStringLiteral("the update check")},
         };
     }();
     const auto found = later.find(command);

@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "action_bars.h"
+#include "chart_form.h"
 #include "check_form.h"
 #include "checker.h"
 #include "editor_commands.h"
@@ -30,6 +31,7 @@
 #include "prompter.h"
 #include "settings_store.h"
 #include "student_dialog.h"
+#include "web_file_info.h"
 
 namespace tq {
 
@@ -81,12 +83,21 @@ TGradebookForm::TGradebookForm(const QStringList& arguments, QWidget* parent)
     studentDlg_ = new TStudentDlg(*help_, this);
     gradeDlg_ = new TGradeDlg(*help_, this);
     optionsDlg_ = new TOptionsDlg(*help_, this);
+    chartForm_ = new TChartForm(this);
+    chartForm_->SetHelpSystem(help_.get());
+    // A curve changed in the charts window changes the book: the table shows and saves it.
+    chartForm_->OnBookChanged = [this] {
+        grid_->SetModified(true);
+        grid_->RecalcAndRefresh();
+    };
     wizard_ = new TNewBookWizardForm(this);
     passwordDlg_ = new TPasswordDlg(this);
     newPasswordDlg_ = new TNewPasswordDlg(this);
     changePasswordDlg_ = new TChangePasswordDlg(this);
     checkForm_ = new TCheckForm(this);
     checkForm_->SetHelpSystem(help_.get());
+    WebFileInfo1_ = new TWebFileInfo(this);
+    WebFileInfo1_->setObjectName(QStringLiteral("WebFileInfo1"));
     wizard_->OnAskPassword = [this](const TGradebookData& book) {
         return passwordDlg_->AskPassword(book.Password);
     };

@@ -21,6 +21,7 @@ namespace tq {
 
 class TActionBars;
 class TChangePasswordDlg;
+class TChartForm;
 class TCheckForm;
 class TGradeDlg;
 class TGradeGrid;
@@ -31,6 +32,7 @@ class TOptionsDlg;
 class TPasswordDlg;
 class TSettingsStore;
 class TStudentDlg;
+class TWebFileInfo;
 struct TErrorFinder;
 
 class TGradebookForm : public QMainWindow {
@@ -54,6 +56,7 @@ class TGradebookForm : public QMainWindow {
     TChangePasswordDlg& ChangePasswordDlg() const { return *changePasswordDlg_; }
     TNewBookWizardForm& NewBookWizard() const { return *wizard_; }
     TCheckForm& CheckForm() const { return *checkForm_; }
+    TChartForm& ChartForm() const { return *chartForm_; }
     THelpSystem& Help() const { return *help_; }
     // Status panel 0 ("Modified") and panel 1 (the cell hint).
     QLabel* ModifiedPanel() const { return modifiedPanel_; }
@@ -149,11 +152,13 @@ class TGradebookForm : public QMainWindow {
     TStudentDlg* studentDlg_ = nullptr;
     TGradeDlg* gradeDlg_ = nullptr;
     TOptionsDlg* optionsDlg_ = nullptr;
+    TChartForm* chartForm_ = nullptr;
     TPasswordDlg* passwordDlg_ = nullptr;
     TNewPasswordDlg* newPasswordDlg_ = nullptr;
     TChangePasswordDlg* changePasswordDlg_ = nullptr;
     TNewBookWizardForm* wizard_ = nullptr;
     TCheckForm* checkForm_ = nullptr;
+    TWebFileInfo* WebFileInfo1_ = nullptr;
     bool shownBefore_ = false;
     bool firstActivation_ = false;
     bool maximizeAtFirstActivation_ = false;

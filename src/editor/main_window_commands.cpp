@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "action_bars.h"
+#include "chart_form.h"
 #include "check_form.h"
 #include "checker.h"
 #include "editor_commands.h"
@@ -18,10 +19,12 @@
 #include "grade_grid.h"
 #include "gradebook.h"
 #include "help.h"
+#include "home_url_setting.h"
 #include "main_window.h"
 #include "options_dialog.h"
 #include "prompter.h"
 #include "student_dialog.h"
+#include "web_file_info.h"
 
 namespace tq {
 
@@ -86,6 +89,13 @@ void TGradebookForm::ConnectCommands() {
     OnCommand(QStringLiteral("MoveNamesAction"), [this] { SetNamesMode(false); });
     OnCommand(QStringLiteral("ToggleAction"), [this] { ToggleEditMode(); });
     OnCommand(QStringLiteral("CheckAction"), [this] { CheckCommand(); });
+    OnCommand(QStringLiteral("CheckUpdateAction"), [this] {
+        if (ApplyHomeURLSetting(*WebFileInfo1_, *store_)) WebFileInfo1_->CheckForUpdate();
+    });
+    OnCommand(QStringLiteral("ChartsAction"), [this] {
+        chartForm_->ShowCharts(grid_->Gradebook(), grid_->GradeIndexOfColumn(grid_->Col()),
+                               grid_->StudentIndexOfRow(grid_->Row()));
+    });
     for (int page = opCategories; page <= opDisplay; ++page) {
         OnCommand(QString::fromLatin1(kOptionsCommands[page]),
                   [this, page] { OptionsCommand(page); });

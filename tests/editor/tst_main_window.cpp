@@ -14,9 +14,11 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
+#include "chart_form.h"
 #include "action_bars.h"
 #include "editor_commands.h"
 #include "editor_settings.h"
@@ -125,6 +127,8 @@ class TestMainWindow : public QObject {
     void deleteCommandsAsk();
     void viewAndSortCommands();
     void laterCommandsAreDisabledWithANote();
+    void chartsShowTheBookAndACurveChangeMarksItModified();
+    void updateCheckWithoutHomeUrlExplainsWhatToSet();
     void menusAndPopupMenuFollowTheLayout();
     void customizedLayoutComesBackAtTheNextStart();
     void shippedDefaultLayoutIsTheBuiltInOne();
@@ -666,8 +670,7 @@ void TestMainWindow::viewAndSortCommands() {
 
 void TestMainWindow::laterCommandsAreDisabledWithANote() {
     const auto form = Start();
-    for (const char* name :
-         {"ChartsAction", "PrintAction", "CheckUpdateAction"}) {
+    for (const char* name : {"PrintAction"}) {
         QAction* action = form->Action(QString::fromLatin1(name));
         QVERIFY2(action && !action->isEnabled(), name);
         QVERIFY2(action->toolTip().contains(QStringLiteral("comes with")), name);
@@ -679,6 +682,36 @@ void TestMainWindow::laterCommandsAreDisabledWithANote() {
     QCOMPARE(form->Action(QStringLiteral("SaveAction"))->shortcut(), QKeySequence("Alt+S"));
     QCOMPARE(form->Action(QStringLiteral("StudentPropertiesAction"))->shortcut(),
              QKeySequence("Ctrl+S"));
+}
+
+void TestMainWindow::chartsShowTheBookAndACurveChangeMarksItModified() {
+    const auto form = Start({BookPath(QStringLiteral("class.gbd"))});
+    TGradeGrid* grid = form->GradeGrid1();
+    QAction* charts = form->Action(QStringLiteral("ChartsAction"));
+    QVERIFY(charts->isEnabled());
+    bool shown = false;
+    bool modifiedBefore = true;
+    // The charts window is modal: act inside its own event loop, then close it.
+    QTimer::singleShot(0, form.get(), [&] {
+        TChartForm& chartForm = form->ChartForm();
+        shown = chartForm.isVisible();
+        modifiedBefore = grid->Modified();
+        chartForm.OnBookChanged();
+        chartForm.reject();
+    });
+    charts->trigger();
+    QVERIFY2(shown, "the command opens the charts window");
+    QVERIFY(!modifiedBefore);
+    QVERIFY2(grid->Modified(), "a changed curve is an unsaved change of the book");
+}
+
+void TestMainWindow::updateCheckWithoutHomeUrlExplainsWhatToSet() {
+    const auto form = Start();
+    prompter_.Answer(TButton::btOK);
+    form->Action(QStringLiteral("CheckUpdateAction"))->trigger();
+    const QStringList shown = prompter_.ShownTexts();
+    QVERIFY2(shown.size() == 1 && shown.first().contains(QStringLiteral("Home URL")),
+             qPrintable(shown.join('\n')));
 }
 
 void TestMainWindow::menusAndPopupMenuFollowTheLayout() {
