@@ -96,12 +96,3 @@ BENCHMARK(BM_TypedCharacter)->Args({30, 12})->Args({2000, 500})->Unit(benchmark:
 BENCHMARK(BM_FullRepaint)->Args({30, 12})->Args({2000, 500})->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
