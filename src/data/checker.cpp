@@ -17,9 +17,9 @@ std::string FormatMessage(std::string_view pattern, std::initializer_list<std::s
     std::string message;
     auto arg = args.begin();
     for (std::size_t k = 0; k < pattern.size(); ++k) {
-        const bool placeholder = pattern[k] == '%' && k + 1 < pattern.size() &&
+        const bool formatMark = pattern[k] == '%' && k + 1 < pattern.size() &&
                                  (pattern[k + 1] == 's' || pattern[k + 1] == 'd');
-        if (placeholder && arg != args.end()) {
+        if (formatMark && arg != args.end()) {
             message += *arg++;
             ++k;
         } else {

@@ -50,14 +50,14 @@ constexpr std::array<std::string_view, 8> kCommands = {
     "show", "entries", "check", "letter", "generate", "explain", "import-students", "export"};
 
 const TOptionSpec* FindOption(std::string_view name) {
-    for (const TOptionSpec& spec : kOptions)
-        if (spec.Name == name) return &spec;
+    for (const TOptionSpec& option : kOptions)
+        if (option.Name == name) return &option;
     return nullptr;
 }
 
-bool BelongsTo(const TOptionSpec& spec, std::string_view command) {
-    if (spec.Commands == kGlobal) return true;
-    std::string_view rest = spec.Commands;
+bool BelongsTo(const TOptionSpec& option, std::string_view command) {
+    if (option.Commands == kGlobal) return true;
+    std::string_view rest = option.Commands;
     while (!rest.empty()) {
         const std::size_t space = rest.find(' ');
         if (rest.substr(0, space) == command) return true;
@@ -129,18 +129,18 @@ void ParseOption(TCliArguments& args, const std::vector<std::string>& all, std::
     const std::string& arg = all[k];
     const std::size_t equals = arg.find('=');
     const std::string_view name = std::string_view(arg).substr(0, equals);
-    const TOptionSpec* spec = FindOption(name);
-    if (spec == nullptr) throw TUsageError("unknown option " + std::string(name));
+    const TOptionSpec* option = FindOption(name);
+    if (option == nullptr) throw TUsageError("unknown option " + std::string(name));
     std::string value;
     if (equals != std::string::npos) {
-        if (!spec->TakesValue) throw TUsageError(std::string(name) + " takes no value");
+        if (!option->TakesValue) throw TUsageError(std::string(name) + " takes no value");
         value = arg.substr(equals + 1);
-    } else if (spec->TakesValue) {
+    } else if (option->TakesValue) {
         if (k + 1 >= all.size()) throw TUsageError(std::string(name) + " needs a value");
         value = all[++k];
     }
     ApplyOption(args, name, value);
-    seen.push_back(spec);
+    seen.push_back(option);
 }
 
 }  // namespace
@@ -179,9 +179,9 @@ TCliArguments ParseArguments(const std::vector<std::string>& all) {
     if (args.Command.empty()) throw TUsageError("no subcommand given");
     if (std::find(kCommands.begin(), kCommands.end(), args.Command) == kCommands.end())
         throw TUsageError("unknown subcommand \"" + args.Command + "\"");
-    for (const TOptionSpec* spec : seen)
-        if (!BelongsTo(*spec, args.Command))
-            throw TUsageError(std::string(spec->Name) + " does not apply to " + args.Command);
+    for (const TOptionSpec* option : seen)
+        if (!BelongsTo(*option, args.Command))
+            throw TUsageError(std::string(option->Name) + " does not apply to " + args.Command);
     return args;
 }
 
