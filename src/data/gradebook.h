@@ -160,18 +160,20 @@ public:
 class TStudent {
 public:
     std::vector<std::string> Entries;  // entry i belongs to grade i
-    std::string OverrideGrade;
-    std::int32_t UserOrder = INT32_MAX;
-    std::string Notes;
-    std::string ID;
-    std::uint8_t Flags = 0;  // bit 0 OverrideAverage
-    std::string Name;
-    std::int32_t ReservedInt = 0;
+    // The fields every recomputation reads for every student sit beside the entries, in the
+    // same cache line where the allocation allows.
     double GradePercent = 0;
     double Average = 0;
     bool AverageValid = false;
     bool HasGradeResult = false;
     bool HasInvalidEntries = false;
+    std::uint8_t Flags = 0;  // bit 0 OverrideAverage
+    std::string OverrideGrade;
+    std::int32_t UserOrder = INT32_MAX;
+    std::string Notes;
+    std::string ID;
+    std::string Name;
+    std::int32_t ReservedInt = 0;
     std::string Initials;
     bool InitialsUnique = false;
     bool PrintSelected = false;
