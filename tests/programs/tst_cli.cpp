@@ -12,6 +12,7 @@
 
 #include "checker.h"
 #include "cli.h"
+#include "cli_run.h"
 #include "gbglobals.h"
 #include "gradebook.h"
 #include "letter_tables.h"
@@ -19,20 +20,9 @@
 #include "settings_store.h"
 
 using namespace tq;
+using namespace tq::test;
 
 namespace {
-
-struct RunResult {
-    int Code = -1;
-    QByteArray Out;
-    QString Err;
-};
-
-std::vector<std::string> ToStd(const QStringList& list) {
-    std::vector<std::string> result;
-    for (const QString& item : list) result.push_back(item.toStdString());
-    return result;
-}
 
 TGrade& AddGrade(TGradebookData& book, const std::string& name, double points, int category) {
     auto grade = std::make_unique<TGrade>();
@@ -210,16 +200,7 @@ QString TestCli::SaveBook(const QString& name, void (*build)(TGradebookData&)) {
 // Runs in-process with a settings file of the test's own and a terminal that answers `typed`
 // (or that is not there).
 RunResult TestCli::Run(const QStringList& args, std::optional<std::string> typed) {
-    std::ostringstream out;
-    std::ostringstream err;
-    TCliEnvironment environment;
-    environment.SettingsFile = Path(QStringLiteral("settings.ini"));
-    environment.AskPassword = [typed] { return typed; };
-    RunResult result;
-    result.Code = RunCli(ToStd(args), out, err, environment);
-    result.Out = QByteArray::fromStdString(out.str());
-    result.Err = QString::fromStdString(err.str());
-    return result;
+    return RunInProcess(args, Path(QStringLiteral("settings.ini")), std::move(typed));
 }
 
 QJsonObject TestCli::ShowJson(const QString& book, const QStringList& extra) {

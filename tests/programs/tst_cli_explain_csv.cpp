@@ -13,6 +13,7 @@
 
 #include "book_generator.h"
 #include "cli.h"
+#include "cli_run.h"
 #include "csv.h"
 #include "explain.h"
 #include "gbglobals.h"
@@ -21,20 +22,9 @@
 #include "password.h"
 
 using namespace tq;
+using namespace tq::test;
 
 namespace {
-
-struct RunResult {
-    int Code = -1;
-    QByteArray Out;
-    QString Err;
-};
-
-std::vector<std::string> ToStd(const QStringList& list) {
-    std::vector<std::string> result;
-    for (const QString& item : list) result.push_back(item.toStdString());
-    return result;
-}
 
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
@@ -126,16 +116,7 @@ QString TestCliExplainCsv::SaveBook(const QString& name, void (*build)(TGradeboo
 
 // In-process, with a settings file of the test's own and no terminal.
 RunResult TestCliExplainCsv::Run(const QStringList& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    TCliEnvironment environment;
-    environment.SettingsFile = Path(QStringLiteral("settings.ini"));
-    environment.AskPassword = [] { return std::nullopt; };
-    RunResult result;
-    result.Code = RunCli(ToStd(args), out, err, environment);
-    result.Out = QByteArray::fromStdString(out.str());
-    result.Err = QString::fromStdString(err.str());
-    return result;
+    return RunInProcess(args, Path(QStringLiteral("settings.ini")));
 }
 
 void TestCliExplainCsv::explanationAddsUpOnGeneratedBooks_data() {
