@@ -76,6 +76,8 @@ std::vector<TCommand> EditCommands() {
                 "Toggle between Enter Names and Move Names edit modes", "view-refresh"),
         Command("CheckAction", "Check Gradebook", "Ctrl+C", "Check gradebook",
                 "tools-check-spelling"),
+        Command("ExplainAverageAction", "Explain Average", "",
+                "Explain Average|Show how the selected student's average was computed"),
     };
 }
 
@@ -132,7 +134,8 @@ Item EditMenu() {
          Cmd("StudentPropertiesAction", "&Student Properties"),
          Cmd("DeleteStudentAction", "&Delete Student"), Item::Separator(),
          Cmd("EnterNamesAction", "En&ter Names"), Cmd("MoveNamesAction", "&Move Names"),
-         Item::Separator(), Cmd("CheckAction", "&Check Gradebook")});
+         Item::Separator(), Cmd("CheckAction", "&Check Gradebook"),
+         Cmd("ExplainAverageAction", "E&xplain Average")});
 }
 
 Item ViewMenu() {
@@ -183,6 +186,7 @@ Item PopupMenu() {
                        Cmd("ToggleAction", "&Toggle Edit Mode"),
                        Cmd("CheckAction", "&Check Gradebook"),
                        Cmd("ChartsAction", "Ch&arts and Statistics"),
+                       Cmd("ExplainAverageAction", "E&xplain Average"),
                        Item::Separator(),
                        Cmd("ShowLettersAction", "Show Lette&rs"),
                        Cmd("ShowAveragesAction", "S&how Averages"),

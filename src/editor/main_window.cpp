@@ -21,6 +21,7 @@
 #include "checker.h"
 #include "editor_commands.h"
 #include "editor_help.h"
+#include "explain_dialog.h"
 #include "grade_dialog.h"
 #include "grade_grid.h"
 #include "gradebook.h"
@@ -95,6 +96,7 @@ TGradebookForm::TGradebookForm(const QStringList& arguments, QWidget* parent)
     newPasswordDlg_ = new TNewPasswordDlg(this);
     changePasswordDlg_ = new TChangePasswordDlg(this);
     checkForm_ = new TCheckForm(this);
+    explainDlg_ = new TExplainAverageDlg(this);
     checkForm_->SetHelpSystem(help_.get());
     WebFileInfo1_ = new TWebFileInfo(this);
     WebFileInfo1_->setObjectName(QStringLiteral("WebFileInfo1"));

@@ -23,6 +23,7 @@ class TActionBars;
 class TChangePasswordDlg;
 class TChartForm;
 class TCheckForm;
+class TExplainAverageDlg;
 class TGradeDlg;
 class TGradeGrid;
 class THelpSystem;
@@ -57,6 +58,7 @@ class TGradebookForm : public QMainWindow {
     TNewBookWizardForm& NewBookWizard() const { return *wizard_; }
     TCheckForm& CheckForm() const { return *checkForm_; }
     TChartForm& ChartForm() const { return *chartForm_; }
+    TExplainAverageDlg& ExplainAverageDlg() const { return *explainDlg_; }
     THelpSystem& Help() const { return *help_; }
     // Status panel 0 ("Modified") and panel 1 (the cell hint).
     QLabel* ModifiedPanel() const { return modifiedPanel_; }
@@ -123,6 +125,7 @@ class TGradebookForm : public QMainWindow {
     // ---- commands (main_window_commands.cpp)
     void ConnectCommands();
     void CheckCommand();
+    void ExplainAverageCommand();
     void OnCommand(const QString& name, std::function<void()> handler);
     void DisableLaterCommands();
     void RefreshCommandStates();
@@ -137,6 +140,7 @@ class TGradebookForm : public QMainWindow {
     void DeleteStudentCommand();
     void RestoreDefaultLayout();
     void TableDoubleClicked(int col, int row);
+    void ExplainAverageAt(int row);
     void ShowTablePopup(const QPoint& globalPosition);
 
     QStringList arguments_;
@@ -153,6 +157,7 @@ class TGradebookForm : public QMainWindow {
     TGradeDlg* gradeDlg_ = nullptr;
     TOptionsDlg* optionsDlg_ = nullptr;
     TChartForm* chartForm_ = nullptr;
+    TExplainAverageDlg* explainDlg_ = nullptr;
     TPasswordDlg* passwordDlg_ = nullptr;
     TNewPasswordDlg* newPasswordDlg_ = nullptr;
     TChangePasswordDlg* changePasswordDlg_ = nullptr;

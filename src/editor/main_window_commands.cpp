@@ -15,6 +15,8 @@
 #include "check_form.h"
 #include "checker.h"
 #include "editor_commands.h"
+#include "explain.h"
+#include "explain_dialog.h"
 #include "grade_dialog.h"
 #include "grade_grid.h"
 #include "gradebook.h"
@@ -89,6 +91,7 @@ void TGradebookForm::ConnectCommands() {
     OnCommand(QStringLiteral("MoveNamesAction"), [this] { SetNamesMode(false); });
     OnCommand(QStringLiteral("ToggleAction"), [this] { ToggleEditMode(); });
     OnCommand(QStringLiteral("CheckAction"), [this] { CheckCommand(); });
+    OnCommand(QStringLiteral("ExplainAverageAction"), [this] { ExplainAverageCommand(); });
     OnCommand(QStringLiteral("CheckUpdateAction"), [this] {
         if (ApplyHomeURLSetting(*WebFileInfo1_, *store_)) WebFileInfo1_->CheckForUpdate();
     });
@@ -126,6 +129,8 @@ void TGradebookForm::ConnectCommands() {
 
     DisableLaterCommands();
     bars_->SetStateUpdater([this] { RefreshCommandStates(); });
+    // Explain Average follows whether the current row holds a student.
+    connect(grid_, &TDrawGrid::currentCellChanged, bars_, &TActionBars::RefreshStates);
     // Ctrl+C and the other command keys reach their commands while a cell is being edited.
     bars_->PreferCommandShortcuts(grid_->InplaceEditor());
 }
@@ -156,6 +161,8 @@ void TGradebookForm::RefreshCommandStates() {
     Action(QStringLiteral("CurveAction"))->setChecked(grid_->CurveView());
     Action(QStringLiteral("StatusBarAction"))->setChecked(!statusBar()->isHidden());
     Action(QStringLiteral("ShowAveragesAction"))->setChecked(grid_->ShowAverages());
+    Action(QStringLiteral("ExplainAverageAction"))
+        ->setEnabled(grid_->StudentAtRow(grid_->Row()) != nullptr);
 }
 
 void TGradebookForm::ToggleEditMode() {
@@ -237,19 +244,43 @@ void TGradebookForm::CheckCommand() {
     if (checkForm_->ShowCheck(grid_->Gradebook())) LocateProblem(*checkForm_->ChosenFinder());
 }
 
+// How the average of the current row's student came about. Explaining recomputes only that
+// student's working fields, as every average computation does: the book stays unmodified.
+void TGradebookForm::ExplainAverageCommand() {
+    const int student = grid_->StudentIndexOfRow(grid_->Row());
+    if (student < 0) return;
+    explainDlg_->ShowExplanation(ExplainStudentAverage(grid_->Gradebook(), student));
+}
+
 void TGradebookForm::RestoreDefaultLayout() {
     const QString path = DefaultLayoutPath();
     if (QFile::exists(path)) bars_->LoadLayoutFile(path);
 }
 
 // In the names column: Student Properties; in a grade's column: Grade Properties; in the
-// averages column nothing. Each command falls back to New Student or New Grade itself.
-void TGradebookForm::TableDoubleClicked(int col, int /*row*/) {
-    if (col == grid_->NamesColumn()) {
+// averages column Explain Average for the student of the clicked row. Each command falls back to
+// New Student or New Grade itself.
+void TGradebookForm::TableDoubleClicked(int col, int row) {
+    if (grid_->ShowAverages() && col == 0) {
+        ExplainAverageAt(row);
+    } else if (col == grid_->NamesColumn()) {
         Action(QStringLiteral("StudentPropertiesAction"))->trigger();
     } else if (col > grid_->NamesColumn()) {
         Action(QStringLiteral("GradePropertiesAction"))->trigger();
     }
+}
+
+// The averages column is fixed and cannot hold the current cell: the clicked student's row is
+// made current first (in the present column, else the names column), so the command explains
+// that student. The averages row holds no student and explains nothing.
+void TGradebookForm::ExplainAverageAt(int row) {
+    if (grid_->StudentIndexOfRow(row) < 0) return;
+    if (row != grid_->Row() && !grid_->SetCurrentCell(grid_->Col(), row) &&
+        !grid_->SetCurrentCell(grid_->NamesColumn(), row)) {
+        return;
+    }
+    bars_->RefreshStates();  // the row may have got its student since the cell was entered
+    Action(QStringLiteral("ExplainAverageAction"))->trigger();
 }
 
 QMenu* TGradebookForm::createPopupMenu() {

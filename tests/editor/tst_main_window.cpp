@@ -744,6 +744,7 @@ void TestMainWindow::menusAndPopupMenuFollowTheLayout() {
                                    "&Toggle Edit Mode",
                                    "&Check Gradebook",
                                    "Ch&arts and Statistics",
+                                   "E&xplain Average",
                                    "-",
                                    "Show Lette&rs",
                                    "S&how Averages",
