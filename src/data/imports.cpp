@@ -119,12 +119,10 @@ bool TGradebookData::UpdateImportedGrade(int i) {
         TDefaultsGuard keepDefaults;
         linkedBook.LoadFromFile(path);
     }
+    // Loading ends with RecalcAll, so the linked averages are already computed.
     bool changed = false;
-    if (linkedBook.Students.Count() > 0) {
-        linkedBook.RecalcAll();
-        for (const auto& linked : linkedBook.Students) {
-            if (ImportLinkedStudent(*this, i, linkedBook, *linked)) changed = true;
-        }
+    for (const auto& linked : linkedBook.Students) {
+        if (ImportLinkedStudent(*this, i, linkedBook, *linked)) changed = true;
     }
     Grades[i].ImportDate = modified;
     return changed;
