@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "report_list.h"
 #include "settings_store.h"
 
 namespace tq {
@@ -10,7 +11,6 @@ namespace {
 
 const QString kReport = QStringLiteral("Report");
 const QString kColors = QStringLiteral("Colors");
-const QString kFiles = QStringLiteral("Files");
 const QString kSnapGrid = QStringLiteral("Snap Grid");
 const QString kStartUp = QStringLiteral("Start Up");
 const QString kWindowState = QStringLiteral("Window State");
@@ -46,14 +46,6 @@ TDesignerSettings& DesignerSettings() {
     return settings;
 }
 
-QString UnquotedPath(const QString& text) {
-    QString path = text.trimmed();
-    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"'))) {
-        path = path.mid(1, path.size() - 2).trimmed();
-    }
-    return path;
-}
-
 void LoadDesignerSettings(const TSettingsStore& store, TDesignerSettings& settings,
                           TDesignerWindowSettings& window) {
     settings.MillimeterUnits =
@@ -67,9 +59,9 @@ void LoadDesignerSettings(const TSettingsStore& store, TDesignerSettings& settin
         window.CustomColors = ReadCustomColors(store);
     }
     window.LastReport =
-        UnquotedPath(store.ReadText(kFiles, QStringLiteral("Last Report"), window.LastReport));
+        UnquotedPath(store.ReadText(kFilesSection, kLastReportValue, window.LastReport));
     window.LastGradebook =
-        store.ReadText(kFiles, QStringLiteral("Last Gradebook"), window.LastGradebook);
+        store.ReadText(kFilesSection, kLastGradebookValue, window.LastGradebook);
     const int grid = store.ReadInteger(kSnapGrid, QStringLiteral("Size"), window.GridSize);
     // A step of zero or less would stall snapping; a huge one makes the page unusable.
     if (grid >= 1 && grid <= kMaxGridSize) window.GridSize = grid;
@@ -89,8 +81,8 @@ void SaveDesignerSettings(TSettingsStore& store, const TDesignerSettings& settin
     store.WriteInteger(kWindowState, QStringLiteral("Width"), window.Bounds.width());
     store.WriteInteger(kWindowState, QStringLiteral("Height"), window.Bounds.height());
     store.WriteText(kColors, QStringLiteral("Custom"), window.CustomColors.join(QLatin1Char('\n')));
-    store.WriteText(kFiles, QStringLiteral("Last Report"), window.LastReport);
-    store.WriteText(kFiles, QStringLiteral("Last Gradebook"), window.LastGradebook);
+    store.WriteText(kFilesSection, kLastReportValue, window.LastReport);
+    store.WriteText(kFilesSection, kLastGradebookValue, window.LastGradebook);
 }
 
 }  // namespace tq

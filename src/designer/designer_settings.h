@@ -51,7 +51,4 @@ void LoadDesignerSettings(const TSettingsStore& store, TDesignerSettings& settin
 void SaveDesignerSettings(TSettingsStore& store, const TDesignerSettings& settings,
                           const TDesignerWindowSettings& window);
 
-// The path without one pair of surrounding double quotes and surrounding blanks.
-QString UnquotedPath(const QString& text);
-
 }  // namespace tq
