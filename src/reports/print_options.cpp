@@ -1,0 +1,431 @@
+#include "print_options.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPageSetupDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "configure_reports_dialog.h"
+#include "gb_reports.h"
+#include "gbglobals.h"
+#include "gradebook.h"
+#include "help.h"
+#include "paper.h"
+#include "paths.h"
+#include "preview_window.h"
+#include "prompter.h"
+#include "report_list.h"
+#include "report_output.h"
+#include "report_types.h"
+#include "settings_store.h"
+
+namespace tq {
+
+namespace {
+
+// The radio groups' items, in the order of their settings' values.
+const QStringList kStudentPrintItems = {QStringLiteral("Names"), QStringLiteral("IDs"),
+                                        QStringLiteral("Initials"), QStringLiteral("Indices")};
+const QStringList kGradePrintItems = {
+    QStringLiteral("Exactly as entered"), QStringLiteral("Curved"),
+    QStringLiteral("Numbers only"), QStringLiteral("Letters only"),
+    QStringLiteral("Numbers and Letters")};
+constexpr int kAllItems = 0;
+constexpr int kSelectedItems = 1;
+
+TReportPrintFunction& InstalledPrintFunction() {
+    static TReportPrintFunction print;
+    return print;
+}
+
+bool IsExistingFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// Checks the button of `id`, or none for a value outside the group.
+void CheckId(QButtonGroup* group, int id) {
+    if (QAbstractButton* button = group->button(id)) button->setChecked(true);
+}
+
+std::uint8_t CheckedValue(const QButtonGroup* group) {
+    return static_cast<std::uint8_t>(std::max(0, group->checkedId()));
+}
+
+QListWidgetItem* AddCheckItem(QListWidget* list, const std::string& name, bool checked) {
+    auto* item = new QListWidgetItem(FromUtf8(name), list);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
+bool IsChecked(const QListWidget* list, int row) {
+    const QListWidgetItem* item = list->item(row);
+    return item && item->checkState() == Qt::Checked;
+}
+
+}  // namespace
+
+bool PrintPreparedReport(const TPreparedReport& report, QWidget* parent) {
+    const TReportPrintFunction& print = InstalledPrintFunction();
+    return print ? print(report, parent) : PrintWithDialog(report, parent);
+}
+
+TReportPrintFunction SetReportPrintFunction(TReportPrintFunction print) {
+    return std::exchange(InstalledPrintFunction(), std::move(print));
+}
+
+TReportRunResult RunLoadedReport(TReport& report, bool preview, QWidget* parent) {
+    const TPrepareResult prepared = PrepareWithProgress(report, parent);
+    if (!prepared.Ok()) return TReportRunResult::rrFailed;
+    if (preview) {
+        const TPreviewExit exit =
+            ShowPreview(prepared.Prepared, parent, PreviewCaption(report.Title));
+        return exit == TPreviewExit::peOptions ? TReportRunResult::rrOptions
+                                               : TReportRunResult::rrClosed;
+    }
+    return PrintPreparedReport(*prepared.Prepared, parent) ? TReportRunResult::rrPrinted
+                                                           : TReportRunResult::rrClosed;
+}
+
+TPrintOptions::TPrintOptions(TGBReports& reports, TGBReportList& list, TSettingsStore& store,
+                             QWidget* parent)
+    : QDialog(parent), reports_(reports), list_(list), store_(store) {
+    setObjectName(QStringLiteral("PrintOptions"));
+    setWindowTitle(QStringLiteral("Print Options"));
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    pages_->addTab(BuildReportPage(), QStringLiteral("Report"));
+    pages_->addTab(BuildStudentsPage(), QStringLiteral("Students"));
+    pages_->addTab(BuildGradesPage(), QStringLiteral("Grades"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_, 1);
+    layout->addWidget(BuildButtonRow());
+}
+
+TPrintOptions::~TPrintOptions() = default;
+
+QWidget* TPrintOptions::BuildReportPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+
+    auto* reportRow = new QHBoxLayout;
+    reportCombo_ = new QComboBox(page);
+    reportCombo_->setObjectName(QStringLiteral("ReportCombo"));
+    reportCombo_->setMinimumContentsLength(28);
+    reportCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(reportCombo_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!designing_) ApplyVisibility();
+    });
+    configBtn_ = new QPushButton(QStringLiteral("Configure"), page);
+    configBtn_->setObjectName(QStringLiteral("ConfigBtn"));
+    configBtn_->setAutoDefault(false);
+    connect(configBtn_, &QPushButton::clicked, this, &TPrintOptions::Configure);
+    auto* reportLabel = new QLabel(QStringLiteral("&Report:"), page);
+    reportLabel->setBuddy(reportCombo_);
+    reportRow->addWidget(reportLabel);
+    reportRow->addWidget(reportCombo_, 1);
+    reportRow->addWidget(configBtn_);
+    layout->addLayout(reportRow);
+
+    auto* printer = new QGroupBox(QStringLiteral("Printer"), page);
+    auto* printerRow = new QHBoxLayout(printer);
+    printerCombo_ = new QComboBox(printer);
+    printerCombo_->setObjectName(QStringLiteral("PrinterCombo"));
+    printerCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(printerCombo_, &QComboBox::activated, this,
+            [this] { SetCurrentPrinter(printerCombo_->currentText()); });
+    auto* setup = new QPushButton(QStringLiteral("&Setup"), printer);
+    setup->setObjectName(QStringLiteral("SetupBtn"));
+    setup->setAutoDefault(false);
+    connect(setup, &QPushButton::clicked, this, &TPrintOptions::Setup);
+    printerRow->addWidget(printerCombo_, 1);
+    printerRow->addWidget(setup);
+    layout->addWidget(printer);
+
+    shadeBox_ = new QCheckBox(QStringLiteral("Shade curved grades"), page);
+    shadeBox_->setObjectName(QStringLiteral("ShadeBox"));
+    omitBox_ = new QCheckBox(QStringLiteral("Omit Grades after last entry"), page);
+    omitBox_->setObjectName(QStringLiteral("OmitBox"));
+    layout->addWidget(shadeBox_);
+    layout->addWidget(omitBox_);
+    layout->addStretch(1);
+    return page;
+}
+
+QButtonGroup* TPrintOptions::AddRadioGroup(QWidget* page, const QString& objectName,
+                                           const QString& title, const QStringList& items) {
+    auto* box = new QGroupBox(title, page);
+    box->setObjectName(objectName);
+    auto* column = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], box);
+        button->setObjectName(objectName + QString::number(i));
+        group->addButton(button, i);
+        column->addWidget(button);
+    }
+    column->addStretch(1);
+    page->layout()->addWidget(box);
+    return group;
+}
+
+QListWidget* TPrintOptions::AddCheckList(QWidget* page, const QString& objectName) {
+    auto* list = new QListWidget(page);
+    list->setObjectName(objectName);
+    list->setMinimumWidth(200);
+    page->layout()->addWidget(list);
+    return list;
+}
+
+QWidget* TPrintOptions::BuildStudentsPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QHBoxLayout(page);
+    auto* groups = new QWidget(page);
+    groups->setLayout(new QVBoxLayout);
+    groups->layout()->setContentsMargins(0, 0, 0, 0);
+    studentPrint_ = AddRadioGroup(groups, QStringLiteral("StudentPrintGroup"),
+                                  QStringLiteral("Print student"), kStudentPrintItems);
+    studentRange_ =
+        AddRadioGroup(groups, QStringLiteral("StudentRangeGroup"), QStringLiteral("Student range"),
+                      {QStringLiteral("All Students"), QStringLiteral("Selected Students")});
+    layout->addWidget(groups);
+    studentList_ = AddCheckList(page, QStringLiteral("StudentListView"));
+    layout->setStretch(1, 1);
+    connect(studentList_, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { CheckedItemChanged(item, studentRange_); });
+    return page;
+}
+
+QWidget* TPrintOptions::BuildGradesPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QHBoxLayout(page);
+    auto* groups = new QWidget(page);
+    groups->setLayout(new QVBoxLayout);
+    groups->layout()->setContentsMargins(0, 0, 0, 0);
+    gradePrint_ = AddRadioGroup(groups, QStringLiteral("GradePrintGroup"),
+                                QStringLiteral("Print grade entries"), kGradePrintItems);
+    gradeRange_ =
+        AddRadioGroup(groups, QStringLiteral("GradeRangeGroup"), QStringLiteral("Grade range"),
+                      {QStringLiteral("All Grades"), QStringLiteral("Selected Grades")});
+    layout->addWidget(groups);
+    gradeList_ = AddCheckList(page, QStringLiteral("GradeListView"));
+    layout->setStretch(1, 1);
+    connect(gradeList_, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { CheckedItemChanged(item, gradeRange_); });
+    return page;
+}
+
+QWidget* TPrintOptions::BuildButtonRow() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const auto add = [&](const char* name, const char* text) {
+        auto* button = new QPushButton(QString::fromLatin1(text), row);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        layout->addWidget(button);
+        return button;
+    };
+    designBtn_ = add("DesignBtn", "&Design");
+    layout->addStretch(1);
+    QPushButton* preview = add("PreviewBtn", "&Preview");
+    preview->setDefault(true);
+    QPushButton* print = add("PrintBtn", "&Print");
+    QPushButton* cancel = add("CancelBtn", "&Cancel");
+    QPushButton* help = add("HelpBtn", "&Help");
+    connect(designBtn_, &QPushButton::clicked, this, &TPrintOptions::Design);
+    connect(preview, &QPushButton::clicked, this, [this] { Finish(true); });
+    connect(print, &QPushButton::clicked, this, [this] { Finish(false); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, &TPrintOptions::ShowHelp);
+    return row;
+}
+
+QString TPrintOptions::DesignerProgram() const {
+    if (!designer_.isEmpty()) return designer_;
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("Formwright.exe");
+#else
+    const QString name = QStringLiteral("Formwright");
+#endif
+    return QDir(ExecutableFolder()).filePath(name);
+}
+
+bool TPrintOptions::ShowPrintOptions(TGradebookData& book, bool designing) {
+    LoadOptions(book, designing);
+    result_ = false;
+    return exec() == QDialog::Accepted && result_;
+}
+
+void TPrintOptions::LoadOptions(TGradebookData& book, bool designing) {
+    book_ = &book;
+    designing_ = designing;
+    const TDataSettings& settings = DataSettings();
+    filling_ = true;
+    CheckId(studentRange_, settings.SelectedStudentsOnly ? kSelectedItems : kAllItems);
+    CheckId(gradeRange_, settings.SelectedGradesOnly ? kSelectedItems : kAllItems);
+    if (!settings.SelectedStudentsOnly) book.ClearStudentSelection();
+    if (!settings.SelectedGradesOnly) book.ClearGradeSelection();
+    FillCheckLists();
+
+    designBtn_->setVisible(!designing);
+    configBtn_->setVisible(!designing);
+    reportCombo_->setEnabled(!designing);
+    if (designing) {
+        const QString& title = reports_.Report().Title;
+        reportCombo_->clear();
+        reportCombo_->addItem(QStringLiteral("Designing - ") +
+                              (title.isEmpty() ? QString() : QStringLiteral(" (") + title + ')'));
+        // The box no longer shows the list: the next refill outside designing is due.
+        stamp_ = QDateTime();
+        settings_ = reports_.Report().Settings();
+        ApplyVisibility();
+    } else {
+        RefreshReportBox();
+    }
+
+    shadeBox_->setChecked(settings.ShadeCurvedGrades);
+    CheckId(studentPrint_, settings.StudentPrintKind);
+    CheckId(gradePrint_, settings.GradeEntryPrintKind);
+    FillPrinters();
+    omitBox_->setChecked(settings.OmitGradesAfterLastEntry);
+    filling_ = false;
+}
+
+void TPrintOptions::FillCheckLists() {
+    studentList_->clear();
+    for (const auto& student : book_->Students)
+        AddCheckItem(studentList_, student->Name, student->PrintSelected);
+    gradeList_->clear();
+    for (const auto& grade : book_->Grades)
+        AddCheckItem(gradeList_, grade->Name, grade->PrintSelected);
+}
+
+void TPrintOptions::FillPrinters() {
+    printerCombo_->clear();
+    printerCombo_->addItems(InstalledPrinters());
+    const int current = printerCombo_->findText(CurrentPrinter());
+    if (current >= 0) printerCombo_->setCurrentIndex(current);
+}
+
+void TPrintOptions::RefreshReportBox() {
+    if (list_.Changed != stamp_ || !stamp_.isValid()) {
+        reportCombo_->clear();
+        reportCombo_->addItems(list_.ReportDisplayNames());
+        if (reportCombo_->count() > 0) reportCombo_->setCurrentIndex(0);
+        stamp_ = list_.Changed;
+    }
+    ApplyVisibility();
+}
+
+QString TPrintOptions::ChosenReportPath() const {
+    if (designing_) return {};
+    const int index = reportCombo_->currentIndex();
+    return index >= 0 && index < list_.Items.size() ? list_.Items[index] : QString();
+}
+
+// The boxes a report has no use for are hidden.
+void TPrintOptions::ApplyVisibility() {
+    if (!designing_) {
+        settings_ = TGBReport::DefaultSettings();
+        const QString path = ChosenReportPath();
+        if (IsExistingFile(path)) ReadTemplateSettings(path, settings_);
+    }
+    TGBReport chosen;
+    chosen.SetSettings(settings_);
+    shadeBox_->setVisible(chosen.UseShadedGrades());
+    omitBox_->setVisible(chosen.UseOmitGradesAfter() || chosen.GBReportType() == gbgradebook);
+}
+
+void TPrintOptions::CheckedItemChanged(QListWidgetItem* item, QButtonGroup* range) {
+    if (filling_ || item->checkState() != Qt::Checked) return;
+    CheckId(range, kSelectedItems);
+}
+
+void TPrintOptions::Configure() {
+    if (configure_ && configure_->Execute()) RefreshReportBox();
+}
+
+void TPrintOptions::Setup() {
+    QPageSetupDialog dialog(&ReportPrinter(), this);
+    dialog.exec();
+}
+
+void TPrintOptions::ShowHelp() {
+    if (help_) help_->ShowTopic(kPrintOptionsHelpTopic);
+}
+
+void TPrintOptions::Finish(bool preview) {
+    result_ = ApplyOptions(preview);
+    accept();
+}
+
+bool TPrintOptions::ApplyOptions(bool preview) {
+    PreviewChosen = preview;
+    StoreSelection();
+    const bool result = designing_ || LoadChosenReport();
+    StoreSettings();
+    const QString printer = printerCombo_->currentText();
+    if (!printer.isEmpty() && printer != CurrentPrinter()) SetCurrentPrinter(printer);
+    return result;
+}
+
+void TPrintOptions::StoreSelection() {
+    if (!book_) return;
+    int row = 0;
+    for (const auto& student : book_->Students) student->PrintSelected = IsChecked(studentList_, row++);
+    row = 0;
+    for (const auto& grade : book_->Grades) grade->PrintSelected = IsChecked(gradeList_, row++);
+}
+
+void TPrintOptions::StoreSettings() const {
+    TDataSettings& settings = DataSettings();
+    settings.ShadeCurvedGrades = shadeBox_->isChecked();
+    settings.OmitGradesAfterLastEntry = omitBox_->isChecked();
+    settings.StudentPrintKind = CheckedValue(studentPrint_);
+    settings.GradeEntryPrintKind = CheckedValue(gradePrint_);
+    settings.SelectedStudentsOnly = CheckedValue(studentRange_);
+    settings.SelectedGradesOnly = CheckedValue(gradeRange_);
+}
+
+// A chosen report whose file is gone ends the print silently; a damaged one says why.
+bool TPrintOptions::LoadChosenReport() {
+    const QString path = ChosenReportPath();
+    if (!IsExistingFile(path)) return false;
+    try {
+        reports_.Report().LoadFromFile(path);
+    } catch (const TReportError& e) {
+        Prompter().Error(e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TPrintOptions::Design() {
+    const QString path = ChosenReportPath();
+    const bool exists = IsExistingFile(path);
+    store_.WriteText(kFilesSection, kLastReportValue, exists ? QuotedPath(path) : QString());
+    const QString bookPath = book_ ? FromUtf8(book_->FileName) : QString();
+    if (IsExistingFile(bookPath)) store_.WriteText(kFilesSection, kLastGradebookValue, bookPath);
+    store_.Sync();
+    // The path is one argument of its own: no shell reads it, whatever characters it holds.
+    const QStringList arguments = exists ? QStringList{path} : QStringList{};
+    const QString program = DesignerProgram();
+    if (QProcess::startDetached(program, arguments, QFileInfo(program).absolutePath())) return true;
+    Prompter().Error(QStringLiteral("The report designer could not be started: %1")
+                         .arg(QDir::toNativeSeparators(program)));
+    return false;
+}
+
+}  // namespace tq
