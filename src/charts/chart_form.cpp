@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "file_dialogs.h"
 #include "gbglobals.h"
@@ -20,6 +21,7 @@
 #include "help.h"
 #include "my_graph.h"
 #include "paths.h"
+#include "print_chart_dialog.h"
 #include "prompter.h"
 
 namespace tq {
@@ -95,6 +97,7 @@ TChartForm::TChartForm(QWidget* parent) : QDialog(parent), InputQuery(InputBoxOv
             [this](const QPoint& position) { ShowPopup(graph_, position); });
     layout->addWidget(graph_, 1);
     BuildPopupMenu();
+    SetPrinting(nullptr);
     resize(800, 600);
 }
 
@@ -111,7 +114,8 @@ QToolBar* TChartForm::BuildToolBar() {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    KeepForReports(AddCommand(bar, QStringLiteral("PrintButton"), QStringLiteral("Print"), {}));
+    printCommands_.push_back(AddCommand(bar, QStringLiteral("PrintButton"), QStringLiteral("Print"),
+                                        [this] { PrintChart(); }));
     AddCommand(bar, QStringLiteral("SavePictureButton"), QStringLiteral("Save Picture…"),
                [this] { SavePicture(); });
     AddCommand(bar, QStringLiteral("CloseButton"), QStringLiteral("Close"), [this] { reject(); });
@@ -199,12 +203,6 @@ QAction* TChartForm::AddCommand(QWidget* bar, const QString& name, const QString
     return command;
 }
 
-// Printing charts comes with the reports; until then the command shows, disabled, and says so.
-void TChartForm::KeepForReports(QAction* print) {
-    print->setEnabled(false);
-    print->setToolTip(QStringLiteral("Print (not available yet: comes with printing and reports)"));
-}
-
 // A menu item standing for a toolbar check button: it carries the button's state when the menu
 // opens and toggles the button.
 void TChartForm::AddModeItem(const QString& name, const QString& text, QAction* button) {
@@ -216,7 +214,8 @@ void TChartForm::AddModeItem(const QString& name, const QString& text, QAction* 
 void TChartForm::BuildPopupMenu() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
-    KeepForReports(AddCommand(popup_, QStringLiteral("PrintItem"), QStringLiteral("&Print"), {}));
+    printCommands_.push_back(AddCommand(popup_, QStringLiteral("PrintItem"),
+                                        QStringLiteral("&Print"), [this] { PrintChart(); }));
     popup_->setToolTipsVisible(true);
     AddCommand(popup_, QStringLiteral("SavePictureItem"), QStringLiteral("Save Picture…"),
                [this] { SavePicture(); });
@@ -403,6 +402,18 @@ void TChartForm::SetHelpSystem(THelpSystem* help) {
     if (help_) help_->InstallHelpKey(this);
 }
 
+void TChartForm::SetPrinting(TGBReports* reports, TPrintChartDlg* dialog) {
+    reports_ = reports;
+    if (dialog) printDlg_ = dialog;
+    for (QAction* print : printCommands_) print->setEnabled(reports_ != nullptr);
+}
+
+void TChartForm::PrintChart() {
+    if (!reports_) return;
+    if (!printDlg_) printDlg_ = new TPrintChartDlg(this);
+    printDlg_->Execute(*this, *reports_);
+}
+
 void TChartForm::ShowHelp() {
     if (help_) help_->ShowContext(kChartsHelpContext);
 }
@@ -421,6 +432,40 @@ bool TChartForm::InitialsDown() const { return initsButton_->isChecked(); }
 bool TChartForm::HistogramDown() const { return histoButton_->isChecked(); }
 bool TChartForm::SingleLetterDown() const { return singleButton_->isChecked(); }
 bool TChartForm::LetterStatsDown() const { return letterButton_->isChecked(); }
+
+TChartDescription TChartForm::Description() const {
+    static constexpr TChartStyle kStyles[] = {TChartStyle::cs2DBar, TChartStyle::cs3DBar,
+                                              TChartStyle::csLine, TChartStyle::csArea};
+    TChartDescription description;
+    const int type = std::clamp(ChartTypeIndex(), 0, 3);
+    description.Style = kStyles[type];
+    if (HorizontalChecked() && type == 0) description.Style = TChartStyle::cs2DBarHorizontal;
+    if (HorizontalChecked() && type == 1) description.Style = TChartStyle::cs3DBarHorizontal;
+    description.Histogram = series_.HistogramShown();
+    description.StudentData = DataType() == cdStudent;
+    const QComboBox* box = description.StudentData ? studentCombo_ : gradeCombo_;
+    if (box->currentIndex() >= 1) description.ChosenName = box->currentText();
+    description.SingleLetterRanges = SingleLetterDown();
+    description.LetterStatistics = LetterStatsDown();
+    return description;
+}
+
+int TChartForm::RowCount() const { return series_.DisplayedList().Count(); }
+
+QString TChartForm::RowLabel(int row) const {
+    const TRealList& rows = series_.DisplayedList();
+    return row >= 0 && row < rows.Count() ? FromUtf8(rows.Text(row)) : QString();
+}
+
+double TChartForm::RowValue(int row) const {
+    const TRealList& rows = series_.DisplayedList();
+    return row >= 0 && row < rows.Count() ? rows.Value(row) : 0;
+}
+
+double TChartForm::RowLowerBound(int row) const {
+    const TRealList& ranges = series_.HistogramRanges;
+    return row >= 0 && row < ranges.Count() ? ranges.Value(row) : 0;
+}
 
 QString TChartForm::ChartDescriptionStart() const {
     const bool horizontal = HorizontalChecked();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart_provider.h"
 #include "chart_series.h"
 
 class QAction;
@@ -26,9 +27,11 @@ class QWidget;
 
 namespace tq {
 
+class TGBReports;
 class TGradebookData;
 class THelpSystem;
 class TMyGraph;
+class TPrintChartDlg;
 
 // The help context of the window.
 constexpr int kChartsHelpContext = 50;
@@ -43,7 +46,7 @@ struct TLabelledName {
     std::string Name;
 };
 
-class TChartForm : public QDialog {
+class TChartForm : public QDialog, public TChartProvider {
     Q_OBJECT
 
   public:
@@ -61,6 +64,9 @@ class TChartForm : public QDialog {
     TInputQuery InputQuery;
     // The program's help; "Help" and F1 show its context 50. Without one they show nothing.
     void SetHelpSystem(THelpSystem* help);
+    // The report component chart printing runs on and the Print Chart dialog (made on first
+    // use when none is given); "Print" stays disabled until a report component is set.
+    void SetPrinting(TGBReports* reports, TPrintChartDlg* dialog = nullptr);
 
     // Prepares the window on `book`, which it uses (not a copy) until it closes: labels the
     // students and grades, refills both data boxes, shows the grade data, then selects the
@@ -99,6 +105,14 @@ class TChartForm : public QDialog {
     // The popup menu of the graph and the top panel, its items updated as when it opens.
     QMenu* PreparedPopupMenu();
 
+    // ---- What chart reports read (TChartProvider): histogram ranges in histogram mode, else
+    // the charted values, highest first.
+    TChartDescription Description() const override;
+    int RowCount() const override;
+    QString RowLabel(int row) const override;
+    double RowValue(int row) const override;
+    double RowLowerBound(int row) const override;
+
   protected:
     void done(int result) override;
 
@@ -108,7 +122,7 @@ class TChartForm : public QDialog {
     void BuildPopupMenu();
     QAction* AddCommand(QWidget* bar, const QString& name, const QString& text,
                         const std::function<void()>& run);
-    static void KeepForReports(QAction* print);
+    void PrintChart();
     void AddModeItem(const QString& name, const QString& text, QAction* button);
     QAction* AddModeButton(const QString& name, const QString& text);
 
@@ -127,6 +141,9 @@ class TChartForm : public QDialog {
 
     TGradebookData* book_ = nullptr;
     THelpSystem* help_ = nullptr;
+    TGBReports* reports_ = nullptr;
+    TPrintChartDlg* printDlg_ = nullptr;
+    std::vector<QAction*> printCommands_;
     TChartSeries series_;
     QString chartTitle_;
     std::vector<TLabelledName> gradeNames_;

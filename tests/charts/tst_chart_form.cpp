@@ -212,8 +212,8 @@ class TestChartForm : public QObject {
             (QStringList{"&Print", "Save Picture…", "&Close", "&Help", "", "Initials/Letter Names",
                          "Histogram", "Single Letter", "Letter Stats", "", "&Change Curve"}));
         QAction* print = menu->findChild<QAction*>(QStringLiteral("PrintItem"));
+        // Printing needs a report component; the editor gives its own.
         QVERIFY(!print->isEnabled());
-        QVERIFY(print->toolTip().contains(QStringLiteral("printing and reports")));
         QVERIFY(!Action("PrintButton")->isEnabled());
         QVERIFY(!MenuItem("ChangeCurveItem")->isVisible());
 
