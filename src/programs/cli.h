@@ -46,6 +46,9 @@ struct TCliArguments {
     std::optional<int> SortGrades;
     std::optional<long long> Students;
     std::optional<long long> Grades;
+    // The texts of --students and --grades: counts for generate, ranges for report.
+    std::optional<std::string> StudentsText;
+    std::optional<std::string> GradesText;
     std::optional<long long> Categories;
     std::optional<long long> Seed;
     bool NoHeader = false;
@@ -54,6 +57,11 @@ struct TCliArguments {
     std::optional<std::string> Columns;
     std::optional<std::string> What;
     std::optional<std::string> EntryKind;
+    std::optional<std::string> Output;
+    std::optional<std::string> StudentKind;
+    bool OmitAfterLast = false;
+    std::optional<bool> ShadeCurved;
+    bool Quiet = false;
 };
 
 // Thrown by the argument checks; the message says what is wrong.
@@ -85,6 +93,8 @@ int RunImportStudents(const TCliArguments& args, std::ostream& out, std::ostream
 int RunExport(const TCliArguments& args, std::ostream& out, std::ostream& err,
               const TCliEnvironment& environment);
 int RunGenerate(const TCliArguments& args, std::ostream& out);
+int RunReport(const TCliArguments& args, std::ostream& out, std::ostream& err,
+              const TCliEnvironment& environment);
 
 // The help text (stdout for --help) and the short usage (stderr after a usage error).
 void PrintHelp(std::ostream& out);

@@ -34,20 +34,28 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--strict", false, "check"},
     {"--sort-students", true, "show"},
     {"--sort-grades", true, "show"},
-    {"--students", true, "generate"},
-    {"--grades", true, "generate"},
+    {"--students", true, "generate report"},
+    {"--grades", true, "generate report"},
     {"--categories", true, "generate"},
     {"--seed", true, "generate"},
     {"--no-header", false, "import-students"},
     {"--columns", true, "import-students"},
     {"--separator", true, "import-students export"},
     {"--what", true, "export"},
-    {"--entry-kind", true, "export"},
+    {"--entry-kind", true, "export report"},
     {"--no-bom", false, "export"},
+    {"-o", true, "report"},
+    {"--output", true, "report"},
+    {"--student-kind", true, "report"},
+    {"--omit-after-last", false, "report"},
+    {"--shade-curved", false, "report"},
+    {"--no-shade-curved", false, "report"},
+    {"--quiet", false, "report"},
 });
 
-constexpr std::array<std::string_view, 8> kCommands = {
-    "show", "entries", "check", "letter", "generate", "explain", "import-students", "export"};
+constexpr std::array<std::string_view, 9> kCommands = {
+    "show",    "entries",         "check",  "letter", "generate",
+    "explain", "import-students", "export", "report"};
 
 const TOptionSpec* FindOption(std::string_view name) {
     for (const TOptionSpec& option : kOptions)
@@ -102,9 +110,9 @@ void ApplyOption(TCliArguments& args, std::string_view name, const std::string& 
     else if (name == "--sort-grades")
         args.SortGrades = ParseKind(name, value, kGradeOrderNames);
     else if (name == "--students")
-        args.Students = ParseInteger(name, value);
+        args.StudentsText = value;
     else if (name == "--grades")
-        args.Grades = ParseInteger(name, value);
+        args.GradesText = value;
     else if (name == "--categories")
         args.Categories = ParseInteger(name, value);
     else if (name == "--seed")
@@ -121,6 +129,23 @@ void ApplyOption(TCliArguments& args, std::string_view name, const std::string& 
         args.EntryKind = value;
     else if (name == "--no-bom")
         args.NoByteOrderMark = true;
+    else if (name == "-o" || name == "--output")
+        args.Output = value;
+    else if (name == "--student-kind")
+        args.StudentKind = value;
+    else if (name == "--omit-after-last")
+        args.OmitAfterLast = true;
+    else if (name == "--shade-curved" || name == "--no-shade-curved")
+        args.ShadeCurved = name == "--shade-curved";
+    else if (name == "--quiet")
+        args.Quiet = true;
+}
+
+// --students and --grades are counts for generate; report reads them as ranges itself.
+void ReadCounts(TCliArguments& args) {
+    if (args.Command == "report") return;
+    if (args.StudentsText) args.Students = ParseInteger("--students", *args.StudentsText);
+    if (args.GradesText) args.Grades = ParseInteger("--grades", *args.GradesText);
 }
 
 // Splits "--name=value"; the value of "--name value" is the next argument.
@@ -182,6 +207,7 @@ TCliArguments ParseArguments(const std::vector<std::string>& all) {
     for (const TOptionSpec* option : seen)
         if (!BelongsTo(*option, args.Command))
             throw TUsageError(std::string(option->Name) + " does not apply to " + args.Command);
+    ReadCounts(args);
     return args;
 }
 
@@ -211,6 +237,8 @@ int RunCli(const std::vector<std::string>& all, std::ostream& out, std::ostream&
             code = RunImportStudents(args, out, err, environment);
         } else if (args.Command == "export") {
             code = RunExport(args, out, err, environment);
+        } else if (args.Command == "report") {
+            code = RunReport(args, out, err, environment);
         } else {
             code = RunGenerate(args, out);
         }
@@ -249,7 +277,10 @@ constexpr std::string_view kSynopsis =
     "  tallyquill import-students BOOK.gbd ROSTER.csv [--no-header] [--separator S]\n"
     "                             [--columns LIST]\n"
     "  tallyquill export BOOK.gbd OUT.csv [--what averages|entries] [--entry-kind F]\n"
-    "                    [--separator S] [--no-bom]\n";
+    "                    [--separator S] [--no-bom]\n"
+    "  tallyquill report TEMPLATE BOOK.gbd -o OUT.pdf [--students all|selected:LIST]\n"
+    "                    [--grades all|selected:LIST] [--entry-kind F] [--student-kind K]\n"
+    "                    [--omit-after-last] [--shade-curved | --no-shade-curved] [--quiet]\n";
 
 constexpr std::string_view kDetails =
     "\n"
@@ -274,20 +305,27 @@ constexpr std::string_view kDetails =
     "        given; export writes commas\n"
     "  LIST for --columns: the roster's columns in order, each name, id, notes or - (ignored),\n"
     "        e.g. name,id,notes (the default; a header row with such titles also names them)\n"
-    "  F for --entry-kind: 0 exact (the default) to 4 number-and-letter, as FORM\n"
+    "  F for --entry-kind: 0 exact to 4 number-and-letter, as FORM (export: exact by\n"
+    "        default; report: curved by default)\n"
+    "  K for --student-kind: 0 name (the default), 1 id, 2 initials, 3 index\n"
+    "  LIST for --students and --grades of report: 1-based positions in the book's order,\n"
+    "        e.g. selected:1,3 (the default is all)\n"
     "\n"
     "import-students writes the book in place, keeping the previous file as NAME.Backup.gbd.\n"
     "export writes UTF-8 with a byte order mark (--no-bom leaves it out); OUT.csv \"-\" is the\n"
     "standard output.\n"
+    "report renders any report template to PDF without a display; the output file is replaced\n"
+    "only when the whole report was written. Curved grades are shaded unless\n"
+    "--no-shade-curved; --quiet leaves out the summary line and the report's warnings.\n"
     "\n"
-    "Exit codes: 0 ok; 1 a file could not be read; 2 usage; 3 password missing or wrong;\n"
-    "4 check --strict found an error.\n";
+    "Exit codes: 0 ok; 1 a file could not be read or written, or a report not prepared;\n"
+    "2 usage; 3 password missing or wrong; 4 check --strict found an error.\n";
 
 }  // namespace
 
 void PrintHelp(std::ostream& out) {
-    out << "tallyquill: averages, entries, letters, checks, explanations and CSV exchange of\n"
-           "Tallyquill gradebooks.\n\n"
+    out << "tallyquill: averages, entries, letters, checks, explanations, CSV exchange and PDF\n"
+           "reports of Tallyquill gradebooks.\n\n"
         << kSynopsis << kDetails;
 }
 

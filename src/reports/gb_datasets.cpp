@@ -83,8 +83,9 @@ void TProgressSource::Next() {
 
 void TProgressSource::Prior() {
     TReportCursor& c = FParent.Cursor;
-    // A step back over the start of a student returns to the previous student.
-    if (c.CurrentGrade < c.PreviousGrade) c.CurrentStudent = c.PreviousStudent;
+    // A step back over the start of a student returns to the previous student; the grade stays
+    // the same over that start when only one grade is visited.
+    if (c.CurrentGrade <= c.PreviousGrade) c.CurrentStudent = c.PreviousStudent;
     c.CurrentGrade = c.PreviousGrade;
 }
 
@@ -119,8 +120,9 @@ void TGradesSource::Next() {
 
 void TGradesSource::Prior() {
     TReportCursor& c = FParent.Cursor;
-    // A step back over the start of a grade returns to the previous grade.
-    if (c.CurrentStudent < c.PreviousStudent) c.CurrentGrade = c.PreviousGrade;
+    // A step back over the start of a grade returns to the previous grade; the student stays
+    // the same over that start when only one student is visited.
+    if (c.CurrentStudent <= c.PreviousStudent) c.CurrentGrade = c.PreviousGrade;
     c.CurrentStudent = c.PreviousStudent;
 }
 
