@@ -334,8 +334,8 @@ void TGBROptionsDlg::ChangeType(int type) {
 // A damaged default template leaves the report as it was; the teacher is told why.
 void TGBROptionsDlg::LoadDefaultTemplate(int type) {
     if (type < 0 || type >= kTypeCount) return;
-    const QString path =
-        ProgramFolder() + QLatin1Char('/') + QString::fromUtf8(kDefaultTemplates[type]);
+    const QString folder = TemplateFolder.isEmpty() ? ProgramFolder() : TemplateFolder;
+    const QString path = folder + QLatin1Char('/') + QString::fromUtf8(kDefaultTemplates[type]);
     if (!QFile::exists(path)) return;
     try {
         report_->LoadFromFile(path);

@@ -36,6 +36,8 @@ class TGBROptionsDlg : public QDialog {
 
     // The tab shown on opening; set by the caller before ShowReportOptions.
     int StartTab = rotTypeSort;
+    // Where the default templates of the types lie; empty for the program's folder.
+    QString TemplateFolder;
 
     // New-report mode: the type can be chosen (loading the type's default template) and the
     // values are applied also when the dialog is cancelled.
