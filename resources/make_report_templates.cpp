@@ -574,14 +574,13 @@ struct TShippedTemplate {
 };
 
 const std::vector<TShippedTemplate>& ShippedTemplates() {
-    using std::placeholders::_1;
     static const std::vector<TShippedTemplate> templates = {
-        {"gradebook.tqr", std::bind(BuildGradebook, _1, TVariant::vStandard)},
-        {"criteria.tqr", std::bind(BuildCriteria, _1, TVariant::vStandard)},
-        {"progress.tqr", std::bind(BuildProgress, _1, TVariant::vStandard)},
-        {"gradebook.grt", std::bind(BuildGradebook, _1, TVariant::vStarter)},
-        {"criteria.grt", std::bind(BuildCriteria, _1, TVariant::vStarter)},
-        {"progress.grt", std::bind(BuildProgress, _1, TVariant::vStarter)},
+        {"gradebook.tqr", [](TGBReport& r) { BuildGradebook(r, TVariant::vStandard); }},
+        {"criteria.tqr", [](TGBReport& r) { BuildCriteria(r, TVariant::vStandard); }},
+        {"progress.tqr", [](TGBReport& r) { BuildProgress(r, TVariant::vStandard); }},
+        {"gradebook.grt", [](TGBReport& r) { BuildGradebook(r, TVariant::vStarter); }},
+        {"criteria.grt", [](TGBReport& r) { BuildCriteria(r, TVariant::vStarter); }},
+        {"progress.grt", [](TGBReport& r) { BuildProgress(r, TVariant::vStarter); }},
         {"grades.grt", BuildGrades},
         {"chart.frf", BuildChart},
         {"charttext.frf", BuildChartText},
