@@ -56,6 +56,8 @@ TBandDiagram::TBandDiagram(QWidget* parent) : QWidget(parent), grid_(new QGridLa
         corner->setObjectName(cornerNames[i]);
         corner->setFrameShape(QFrame::Panel);
         corner->setFrameShadow(QFrame::Raised);
+        corner->setAutoFillBackground(true);
+        corner->setBackgroundRole(QPalette::Mid);
         corner->setMinimumHeight(kBarHeight);
         corners_[i] = corner;
     }

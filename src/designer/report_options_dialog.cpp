@@ -194,6 +194,10 @@ QWidget* TGBROptionsDlg::CreatePagePage() {
     marginLayout->addRow(QStringLiteral("Top"), topEdit_);
     marginLayout->addRow(QStringLiteral("Right"), rightEdit_);
     marginLayout->addRow(QStringLiteral("Bottom"), bottomEdit_);
+    unitNote_ = new QLabel(marginBox);
+    unitNote_->setObjectName(QStringLiteral("UnitNote"));
+    unitNote_->setEnabled(false);
+    marginLayout->addRow(unitNote_);
 
     orientGroup_ = new QButtonGroup(this);
     auto* orientBox = new QGroupBox(QStringLiteral("Orientation"), page);
@@ -400,7 +404,8 @@ void TGBROptionsDlg::RebuildBandButtons() {
     }
 }
 
-// Required bars show, optional ones while wanted, the rest never.
+// Required bars show, optional ones while wanted, the rest never. A new page per group needs
+// the group header.
 void TGBROptionsDlg::UpdateBandBars() {
     const TGBReportTypeRecord& record = ReportTypeRecord(type_);
     for (int slot = 0; slot < kBandSlotCount; ++slot) {
@@ -408,6 +413,7 @@ void TGBROptionsDlg::UpdateBandBars() {
                            (HasSlot(record.Optional, slot) && HasSlot(wantedBands_, slot));
         bandDiagram_->SetBarShown(slot, shown);
     }
+    newPageBox_->setEnabled(!bandDiagram_->Bar(kSlotGroupHeader)->isHidden());
 }
 
 void TGBROptionsDlg::ToggleBand(int slot, bool wanted) {
@@ -441,6 +447,8 @@ void TGBROptionsDlg::UnitsChosen() {
 
 void TGBROptionsDlg::ShowLengths() {
     const bool mm = Millimeters();
+    unitNote_->setText(mm ? QStringLiteral("Lengths in millimeters")
+                          : QStringLiteral("Lengths in inches"));
     leftEdit_->setText(LengthText(left_, mm));
     topEdit_->setText(LengthText(top_, mm));
     rightEdit_->setText(LengthText(right_, mm));

@@ -20,6 +20,7 @@ class QSpinBox;
 class QTabWidget;
 class QCheckBox;
 class QHBoxLayout;
+class QLabel;
 class QToolButton;
 
 namespace tq {
@@ -113,6 +114,7 @@ class TGBROptionsDlg : public QDialog {
     QLineEdit* topEdit_;
     QLineEdit* rightEdit_;
     QLineEdit* bottomEdit_;
+    QLabel* unitNote_;
     QButtonGroup* orientGroup_;
     QSpinBox* colSpin_;
     QLineEdit* titleEdit_;

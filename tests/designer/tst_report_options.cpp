@@ -340,12 +340,15 @@ void TestReportOptions::bandButtonsEditWantedBands() {
     QVERIFY(!diagram->Bar(kSlotGroupHeader)->isVisible());
     QCOMPARE(diagram->Bar(kSlotGroupHeader)->text(), QStringLiteral("Student Group Header"));
     QVERIFY(diagram->Bar(kSlotPageHeader)->isVisible());
+    auto* newPage = Find<QCheckBox>(dialog, QStringLiteral("NewPageBox"));
+    QVERIFY2(!newPage->isEnabled(), "no group header, no new page per group");
 
     QTest::mouseClick(group, Qt::LeftButton);
     QTest::mouseClick(footer, Qt::LeftButton);
     QVERIFY(diagram->Bar(kSlotGroupHeader)->isVisible());
     QVERIFY(!diagram->Bar(kSlotPageFooter)->isVisible());
-    Find<QCheckBox>(dialog, QStringLiteral("NewPageBox"))->setChecked(true);
+    QVERIFY(newPage->isEnabled());
+    newPage->setChecked(true);
     dialog.Apply();
     const std::uint16_t present = report.GetBandsPresent();
     QCOMPARE(present, std::uint16_t((1u << kSlotPageHeader) | (1u << kSlotGroupHeader) |
