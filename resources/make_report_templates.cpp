@@ -85,23 +85,6 @@ TLook Small(int align, QColor color = kMuted, int style = 0) {
     return look;
 }
 
-// The column that a framed text lies in: its left edge and width inside its band.
-struct TColumn {
-    int Left;
-    int Width;
-};
-
-// Columns of the given widths, left to right from 0.
-std::vector<TColumn> Columns(std::initializer_list<int> widths) {
-    std::vector<TColumn> columns;
-    int left = 0;
-    for (const int width : widths) {
-        columns.push_back({left, width});
-        left += width;
-    }
-    return columns;
-}
-
 TMemoView& AddText(TReportPage& page, const QRect& rect, const QString& text, const TLook& look) {
     TMemoView& memo = page.AddMemo(rect);
     if (!text.isEmpty()) memo.Lines = text.split(QLatin1Char('\n'));
@@ -116,23 +99,16 @@ TMemoView& AddText(TReportPage& page, const QRect& rect, const QString& text, co
     return memo;
 }
 
-// Framed text at a place inside a band (and inside a cross band for the crosstab's cells).
-TMemoView& AddIn(TReportPage& page, const TBandView& row, int x, int y, int width, int height,
+// Framed text at a place inside a band.
+TMemoView& AddIn(TReportPage& page, const TBandView& band, int x, int y, int width, int height,
                  const QString& text, const TLook& look) {
-    return AddText(page, QRect(row.x + x, row.y + y, width, height), text, look);
+    return AddText(page, QRect(band.x + x, band.y + y, width, height), text, look);
 }
 
+// A cell of a crosstab: where the row band and the cross band (column) meet.
 TMemoView& AddCell(TReportPage& page, const TBandView& row, const TBandView& column, int x,
                    int width, const QString& text, const TLook& look) {
     return AddText(page, QRect(column.x + x, row.y, width, row.dy), text, look);
-}
-
-// One framed text per column across a band, its whole height.
-void AddRow(TReportPage& page, const TBandView& band, const std::vector<TColumn>& columns,
-            const QStringList& texts, const std::vector<TLook>& looks) {
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        AddIn(page, band, columns[i].Left, 0, columns[i].Width, band.dy,
-              texts.value(static_cast<qsizetype>(i)), looks[i]);
 }
 
 TBandView& Band(TReportPage& page, TBandKind kind) {
@@ -143,28 +119,41 @@ TBandView& Band(TReportPage& page, TBandKind kind) {
 
 int PrintableWidth(const TReportPage& page) { return page.RightEdge() - page.LeftEdge(); }
 
-// A report of `type` on Letter paper with half-inch margins, the type's required bands and
-// the optional ones of `wanted`, their datasets set.
-void StartReport(TGBReport& report, const QString& title, TGBReportType type,
-                 TOrientation orientation, std::uint16_t wanted) {
-    report.Title = title;
-    report.SetGBReportType(type);
-    report.SetGradeSort(ReportTypeRecord(type).DefaultGradeSort);
-    for (const auto& variable : GBReportVariables)
-        report.Variables << QString::fromUtf8(variable.Name);
-    TReportPage& page = report.AddPage();
-    page.SetPaper(kLetterPaper, kLetterWidth, kLetterHeight, orientation);
-    page.SetMargins(QMargins(kMargin, kMargin, kMargin, kMargin));
-    report.SetBands(wanted);
-    report.AssignBandSources();
-}
+// Whether a template is a standard report (every column) or a designer's starting point.
+enum class TVariant { vStandard, vStarter };
 
-void SizeBand(TReportPage& page, TBandKind kind, int size) {
-    TBandView& band = Band(page, kind);
-    if (band.IsCross()) {
-        band.dx = size;
-    } else {
-        band.dy = size;
+// A column of a table: its width, heading, the text of its cells and their alignment. Columns
+// of standard reports only are left out of the starting points.
+struct TTableColumn {
+    int Width;
+    const char* Caption;
+    const char* Text;
+    int Align = kAlignLeft;
+    bool StandardOnly = false;
+    // Remarks such as "Dropped" print in muted italics.
+    bool Remark = false;
+};
+
+// The headings of the columns across `headings` (at `y`, the heading height) and their cells
+// across the whole of `rows`. The kept columns share the printable width in proportion.
+void AddTable(TReportPage& page, const TBandView& headings, int y, const TBandView& rows,
+              const std::vector<TTableColumn>& columns, TVariant variant) {
+    std::vector<TTableColumn> kept;
+    for (const TTableColumn& column : columns)
+        if (variant == TVariant::vStandard || !column.StandardOnly) kept.push_back(column);
+    int total = 0;
+    for (const TTableColumn& column : kept) total += column.Width;
+    const int width = PrintableWidth(page);
+    int left = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const TTableColumn& column = kept[i];
+        const int right = i + 1 == kept.size() ? width : left + column.Width * width / total;
+        AddIn(page, headings, left, y, right - left, kHeadingHeight,
+              QString::fromUtf8(column.Caption), Heading(column.Align));
+        TLook cell = Cell(column.Align, column.Remark ? kFontItalic : 0);
+        if (column.Remark) cell.Color = kMuted;
+        AddIn(page, rows, left, 0, right - left, rows.dy, QString::fromUtf8(column.Text), cell);
+        left = right;
     }
 }
 
@@ -210,35 +199,81 @@ void AddFooter(TReportPage& page) {
           Small(kAlignRight));
 }
 
-// Whether a template is a standard report (all columns) or a designer's starting point.
-enum class TVariant { vStandard, vStarter };
+// A band's height, or a cross band's width.
+struct TBandSize {
+    TBandKind Kind;
+    int Size;
+};
+
+// What a template is: its title, the line under it, the paper's orientation and the sizes of
+// the bands between the title block and the footer.
+struct TLayout {
+    QString Title;
+    QString Subtitle;
+    TOrientation Orientation = TOrientation::orPortrait;
+    std::vector<TBandSize> Sizes;
+};
+
+// The report's one page: Letter paper, half-inch margins; the report keeps every variable name
+// for the designer's insert lists.
+TReportPage& AddLetterPage(TGBReport& report, const TLayout& layout) {
+    report.Title = layout.Title;
+    for (const auto& variable : GBReportVariables)
+        report.Variables << QString::fromUtf8(variable.Name);
+    TReportPage& page = report.AddPage();
+    page.SetPaper(kLetterPaper, kLetterWidth, kLetterHeight, layout.Orientation);
+    page.SetMargins(QMargins(kMargin, kMargin, kMargin, kMargin));
+    return page;
+}
+
+// Sizes and stacks the bands, then adds the title block and the footer.
+void LayOut(TGBReport& report, const TLayout& layout) {
+    TReportPage& page = report.Page(0);
+    Band(page, TBandKind::bkPageHeader).dy = kTitleBlockHeight;
+    Band(page, TBandKind::bkPageFooter).dy = kFooterHeight;
+    for (const TBandSize& size : layout.Sizes) {
+        TBandView& band = Band(page, size.Kind);
+        (band.IsCross() ? band.dx : band.dy) = size.Size;
+    }
+    report.ArrangeBands();
+    AddTitleBlock(page, layout.Title, layout.Subtitle);
+    AddFooter(page);
+}
+
+// A report of `type` with its required bands, the page footer and the optional `wanted` ones,
+// their datasets and group condition set, laid out.
+TReportPage& StartReport(TGBReport& report, TGBReportType type, std::uint16_t wanted,
+                         const TLayout& layout) {
+    TReportPage& page = AddLetterPage(report, layout);
+    report.SetGBReportType(type);
+    report.SetGradeSort(ReportTypeRecord(type).DefaultGradeSort);
+    report.SetBands(wanted | 1u << kSlotPageFooter);
+    report.AssignBandSources();
+    LayOut(report, layout);
+    return page;
+}
 
 // The class grade table: a row per student, a column per grade, then the average and letter.
 // Grades that do not fit across the page continue on further pages with the names repeated.
 void BuildGradebook(TGBReport& report, TVariant variant) {
     const bool standard = variant == TVariant::vStandard;
-    const std::uint16_t wanted =
-        1u << kSlotMasterHeader | 1u << kSlotCrossHeader | 1u << kSlotCrossFooter |
-        1u << kSlotMasterFooter | 1u << kSlotPageFooter;
-    StartReport(report, standard ? QStringLiteral("Class Grade Report")
-                                 : QStringLiteral("Gradebook Report"),
-                gbgradebook, TOrientation::orLandscape, wanted);
-    TReportPage& page = report.Page(0);
-    page.RepeatCrossHeader = true;
     const int averageWidth = 64;
     const int letterWidth = standard ? 48 : 0;
-    SizeBand(page, TBandKind::bkPageHeader, kTitleBlockHeight);
-    SizeBand(page, TBandKind::bkMasterHeader, 46);
-    SizeBand(page, TBandKind::bkMasterData, kRowHeight);
-    SizeBand(page, TBandKind::bkMasterFooter, kHeadingHeight);
-    SizeBand(page, TBandKind::bkPageFooter, kFooterHeight);
-    SizeBand(page, TBandKind::bkCrossHeader, 170);
-    SizeBand(page, TBandKind::bkCrossData, 52);
-    SizeBand(page, TBandKind::bkCrossFooter, averageWidth + letterWidth);
-    report.ArrangeBands();
-
-    AddTitleBlock(page, report.Title,
-                  QStringLiteral("Every grade as entered, with each student's weighted average"));
+    const int pointsHeight = standard ? 14 : 0;
+    TReportPage& page = StartReport(
+        report, gbgradebook,
+        1u << kSlotMasterHeader | 1u << kSlotCrossHeader | 1u << kSlotCrossFooter |
+            1u << kSlotMasterFooter,
+        {standard ? QStringLiteral("Class Grade Report") : QStringLiteral("Gradebook Report"),
+         QStringLiteral("Every grade as entered, with each student's weighted average"),
+         TOrientation::orLandscape,
+         {{TBandKind::bkMasterHeader, 46},
+          {TBandKind::bkMasterData, kRowHeight},
+          {TBandKind::bkMasterFooter, kHeadingHeight},
+          {TBandKind::bkCrossHeader, 170},
+          {TBandKind::bkCrossData, 52},
+          {TBandKind::bkCrossFooter, averageWidth + letterWidth}}});
+    page.RepeatCrossHeader = true;
     const TBandView& header = Band(page, TBandKind::bkMasterHeader);
     const TBandView& data = Band(page, TBandKind::bkMasterData);
     const TBandView& footer = Band(page, TBandKind::bkMasterFooter);
@@ -254,7 +289,6 @@ void BuildGradebook(TGBReport& report, TVariant variant) {
     gradeName.Align = kAlignCenter | kAlignBottom;
     gradeName.Flags = kMemoWordWrap;
     gradeName.Frame = kFrameTop;
-    const int pointsHeight = standard ? 14 : 0;
     AddText(page, QRect(grades.x, header.y, grades.dx, header.dy - pointsHeight),
             QStringLiteral("[Grade Name]"), gradeName);
     if (standard) {
@@ -287,60 +321,47 @@ void BuildGradebook(TGBReport& report, TVariant variant) {
     TLook classRow = Heading();
     AddCell(page, footer, names, 0, names.dx, QStringLiteral("Class average"), classRow);
     classRow.Align = kAlignCenter | kAlignVCenter;
-    AddCell(page, footer, grades, 0, grades.dx, QStringLiteral("[Class Average Number]"),
-            classRow);
+    AddCell(page, footer, grades, 0, grades.dx, QStringLiteral("[Class Average Number]"), classRow);
     AddCell(page, footer, totals, 0, totals.dx, QString(), classRow);
-    AddFooter(page);
+}
+
+// The bold heading that opens a group: `text` on the left, `detail` in small print on the right.
+void AddGroupHeading(TReportPage& page, const TBandView& group, int size, const QString& text,
+                     const QString& detail) {
+    const int width = PrintableWidth(page);
+    TLook heading;
+    heading.Size = size;
+    heading.Style = kFontBold;
+    heading.Color = size > 12 ? kInk : kAccent;
+    AddIn(page, group, 0, 6, width * 2 / 3, 24, text, heading);
+    AddIn(page, group, width * 2 / 3, 6, width - width * 2 / 3, 24, detail, Small(kAlignRight));
 }
 
 // Grades grouped by category: each category's share of the grade and its drop rule, and every
 // grade in it with its date, points, weight and share of the final grade.
 void BuildCriteria(TGBReport& report, TVariant variant) {
     const bool standard = variant == TVariant::vStandard;
-    const std::uint16_t wanted = 1u << kSlotGroupHeader | 1u << kSlotMasterHeader |
-                                 1u << kSlotGroupFooter | 1u << kSlotPageFooter;
-    StartReport(report,
-                standard ? QStringLiteral("Grades by Category") : QStringLiteral("Criteria Report"),
-                gbcriteria, TOrientation::orPortrait, wanted);
-    TReportPage& page = report.Page(0);
-    SizeBand(page, TBandKind::bkPageHeader, kTitleBlockHeight);
-    SizeBand(page, TBandKind::bkGroupHeader, 30);
-    SizeBand(page, TBandKind::bkMasterHeader, kHeadingHeight);
-    SizeBand(page, TBandKind::bkMasterData, kRowHeight);
-    SizeBand(page, TBandKind::bkGroupFooter, 30);
-    SizeBand(page, TBandKind::bkPageFooter, kFooterHeight);
-    report.ArrangeBands();
-    AddTitleBlock(page, report.Title,
-                  QStringLiteral("How each grade counts toward the final grade"));
-
-    const std::vector<TColumn> columns = standard ? Columns({160, 84, 54, 54, 50, 66, 96, 118})
-                                                  : Columns({250, 100, 80, 80, 172});
-    QStringList captions = {QStringLiteral("Grade"), QStringLiteral("Date"),
-                            QStringLiteral("Points"), QStringLiteral("Weight")};
-    QStringList cells = {QStringLiteral("[Grade Name]"), QStringLiteral("[Grade Date Short]"),
-                         QStringLiteral("[Grade Points]"), QStringLiteral("[Grade Weight]")};
-    std::vector<TLook> headingLooks = {Heading(), Heading(), Heading(kAlignRight),
-                                       Heading(kAlignRight)};
-    std::vector<TLook> cellLooks = {Cell(), Cell(), Cell(kAlignRight), Cell(kAlignRight)};
-    if (standard) {
-        captions << QStringLiteral("Curve") << QStringLiteral("Extra credit");
-        cells << QStringLiteral("[Grade Curve Amount]")
-              << QStringLiteral("[Grade Extra Credit Yes Only]");
-        headingLooks.insert(headingLooks.end(), {Heading(kAlignRight), Heading(kAlignCenter)});
-        cellLooks.insert(cellLooks.end(), {Cell(kAlignRight), Cell(kAlignCenter)});
-    }
-    captions << QStringLiteral("% of final grade");
-    cells << QStringLiteral("[Grade Percent of Grade]%");
-    headingLooks.push_back(Heading(kAlignRight));
-    cellLooks.push_back(Cell(kAlignRight));
-    if (standard) {
-        captions << QStringLiteral("Class average");
-        cells << QStringLiteral("[Class Average Number]  [Class Average Letter]");
-        headingLooks.push_back(Heading(kAlignRight));
-        cellLooks.push_back(Cell(kAlignRight));
-    }
-    AddRow(page, Band(page, TBandKind::bkMasterHeader), columns, captions, headingLooks);
-    AddRow(page, Band(page, TBandKind::bkMasterData), columns, cells, cellLooks);
+    TReportPage& page = StartReport(
+        report, gbcriteria,
+        1u << kSlotGroupHeader | 1u << kSlotMasterHeader | 1u << kSlotGroupFooter,
+        {standard ? QStringLiteral("Grades by Category") : QStringLiteral("Criteria Report"),
+         QStringLiteral("How each grade counts toward the final grade"),
+         TOrientation::orPortrait,
+         {{TBandKind::bkGroupHeader, 30},
+          {TBandKind::bkMasterHeader, kHeadingHeight},
+          {TBandKind::bkMasterData, kRowHeight},
+          {TBandKind::bkGroupFooter, 30}}});
+    AddTable(page, Band(page, TBandKind::bkMasterHeader), 0, Band(page, TBandKind::bkMasterData),
+             {{160, "Grade", "[Grade Name]"},
+              {84, "Date", "[Grade Date Short]"},
+              {54, "Points", "[Grade Points]", kAlignRight},
+              {54, "Weight", "[Grade Weight]", kAlignRight},
+              {50, "Curve", "[Grade Curve Amount]", kAlignRight, true},
+              {66, "Extra credit", "[Grade Extra Credit Yes Only]", kAlignCenter, true},
+              {96, "% of final grade", "[Grade Percent of Grade]%", kAlignRight},
+              {118, "Class average", "[Class Average Number]  [Class Average Letter]", kAlignRight,
+               true}},
+             variant);
 
     const int width = PrintableWidth(page);
     TLook category;
@@ -368,71 +389,35 @@ void BuildCriteria(TGBReport& report, TVariant variant) {
                                     "[Category Total Weights]")
                    : QStringLiteral("[Category Drop the Lowest Text]"),
           summary);
-    AddFooter(page);
 }
 
 // One section per student, each on its own page: every grade with the entry, its percent,
 // whether it was dropped, and the student's average and letter.
 void BuildProgress(TGBReport& report, TVariant variant) {
     const bool standard = variant == TVariant::vStandard;
-    const std::uint16_t wanted =
-        1u << kSlotGroupHeader | 1u << kSlotGroupFooter | 1u << kSlotPageFooter;
-    StartReport(report,
-                standard ? QStringLiteral("Student Progress Report")
-                         : QStringLiteral("Progress Report"),
-                gbprogress, TOrientation::orPortrait, wanted);
+    TReportPage& page = StartReport(
+        report, gbprogress, 1u << kSlotGroupHeader | 1u << kSlotGroupFooter,
+        {standard ? QStringLiteral("Student Progress Report") : QStringLiteral("Progress Report"),
+         QStringLiteral("Grades to date and the current average"),
+         TOrientation::orPortrait,
+         {{TBandKind::bkGroupHeader, 60},
+          {TBandKind::bkMasterData, kRowHeight},
+          {TBandKind::bkGroupFooter, standard ? 100 : 40}}});
     report.SetNewPageOnGroup(true);
-    TReportPage& page = report.Page(0);
-    SizeBand(page, TBandKind::bkPageHeader, kTitleBlockHeight);
-    SizeBand(page, TBandKind::bkGroupHeader, 60);
-    SizeBand(page, TBandKind::bkMasterData, kRowHeight);
-    SizeBand(page, TBandKind::bkGroupFooter, standard ? 100 : 40);
-    SizeBand(page, TBandKind::bkPageFooter, kFooterHeight);
-    report.ArrangeBands();
-    AddTitleBlock(page, report.Title, QStringLiteral("Grades to date and the current average"));
+    const TBandView& group = Band(page, TBandKind::bkGroupHeader);
+    AddGroupHeading(page, group, 14, QStringLiteral("[Student Name]"),
+                    QStringLiteral("Student ID: [Student ID]"));
+    AddTable(page, group, group.dy - kHeadingHeight, Band(page, TBandKind::bkMasterData),
+             {{168, "Grade", "[Grade Name]"},
+              {98, "Category", "[Grade Category]"},
+              {84, "Date", "[Grade Date Short]", kAlignLeft, true},
+              {92, "Score", "[Grade Entry]", kAlignRight},
+              {56, "Out of", "[Grade Points]", kAlignRight, true},
+              {76, "Percent", "[Grade Entry Percent]", kAlignRight},
+              {108, "Dropped", "[Grade Entry Dropped]", kAlignCenter, false, true}},
+             variant);
 
     const int width = PrintableWidth(page);
-    const TBandView& group = Band(page, TBandKind::bkGroupHeader);
-    TLook name;
-    name.Size = 14;
-    name.Style = kFontBold;
-    name.Align = kAlignLeft | kAlignVCenter;
-    AddIn(page, group, 0, 6, width * 2 / 3, 24, QStringLiteral("[Student Name]"), name);
-    AddIn(page, group, width * 2 / 3, 6, width - width * 2 / 3, 24,
-          QStringLiteral("Student ID: [Student ID]"), Small(kAlignRight));
-
-    const std::vector<TColumn> columns = standard ? Columns({168, 98, 84, 92, 56, 76, 108})
-                                                  : Columns({220, 130, 120, 100, 112});
-    QStringList captions = {QStringLiteral("Grade"), QStringLiteral("Category")};
-    QStringList cells = {QStringLiteral("[Grade Name]"), QStringLiteral("[Grade Category]")};
-    if (standard) {
-        captions << QStringLiteral("Date");
-        cells << QStringLiteral("[Grade Date Short]");
-    }
-    captions << QStringLiteral("Score");
-    cells << QStringLiteral("[Grade Entry]");
-    if (standard) {
-        captions << QStringLiteral("Out of");
-        cells << QStringLiteral("[Grade Points]");
-    }
-    captions << QStringLiteral("Percent") << QStringLiteral("Dropped");
-    cells << QStringLiteral("[Grade Entry Percent]") << QStringLiteral("[Grade Entry Dropped]");
-    std::vector<TLook> headingLooks(columns.size(), Heading());
-    std::vector<TLook> cellLooks(columns.size(), Cell());
-    // Score, points and percent read as numbers: right-aligned.
-    const auto score = static_cast<std::size_t>(captions.indexOf(QStringLiteral("Score")));
-    for (std::size_t i = score; i + 1 < columns.size(); ++i) {
-        headingLooks[i] = Heading(kAlignRight);
-        cellLooks[i] = Cell(kAlignRight);
-    }
-    headingLooks.back() = Heading(kAlignCenter);
-    cellLooks.back() = Cell(kAlignCenter, kFontItalic);
-    cellLooks.back().Color = kMuted;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        AddIn(page, group, columns[i].Left, group.dy - kHeadingHeight, columns[i].Width,
-              kHeadingHeight, captions.value(static_cast<qsizetype>(i)), headingLooks[i]);
-    AddRow(page, Band(page, TBandKind::bkMasterData), columns, cells, cellLooks);
-
     const TBandView& footer = Band(page, TBandKind::bkGroupFooter);
     TLook average;
     average.Size = 11;
@@ -448,7 +433,7 @@ void BuildProgress(TGBReport& report, TVariant variant) {
           QStringLiteral("Current average: [Student Average Number]    Letter grade: "
                          "[Student Average Letter]"),
           average);
-    if (!standard) return AddFooter(page);
+    if (!standard) return;
     AddIn(page, footer, 0, 40, width, 14,
           QStringLiteral("Grades marked Dropped do not count toward the average."),
           Small(kAlignLeft, kMuted, kFontItalic));
@@ -456,116 +441,87 @@ void BuildProgress(TGBReport& report, TVariant variant) {
           QStringLiteral("Parent or guardian signature ______________________________    "
                          "Date ______________"),
           Small(kAlignLeft, kInk));
-    AddFooter(page);
 }
 
 // Every grade with each student's entry: a section per grade with its class average.
 void BuildGrades(TGBReport& report) {
-    const std::uint16_t wanted =
-        1u << kSlotGroupHeader | 1u << kSlotGroupFooter | 1u << kSlotPageFooter;
-    StartReport(report, QStringLiteral("Grades Report"), gbgrades, TOrientation::orPortrait,
-                wanted);
-    TReportPage& page = report.Page(0);
-    SizeBand(page, TBandKind::bkPageHeader, kTitleBlockHeight);
-    SizeBand(page, TBandKind::bkGroupHeader, 56);
-    SizeBand(page, TBandKind::bkMasterData, kRowHeight);
-    SizeBand(page, TBandKind::bkGroupFooter, 34);
-    SizeBand(page, TBandKind::bkPageFooter, kFooterHeight);
-    report.ArrangeBands();
-    AddTitleBlock(page, report.Title, QStringLiteral("Each grade with every student's result"));
-
-    const int width = PrintableWidth(page);
+    TReportPage& page =
+        StartReport(report, gbgrades, 1u << kSlotGroupHeader | 1u << kSlotGroupFooter,
+                    {QStringLiteral("Grades Report"),
+                     QStringLiteral("Each grade with every student's result"),
+                     TOrientation::orPortrait,
+                     {{TBandKind::bkGroupHeader, 56},
+                      {TBandKind::bkMasterData, kRowHeight},
+                      {TBandKind::bkGroupFooter, 34}}});
     const TBandView& group = Band(page, TBandKind::bkGroupHeader);
-    TLook name;
-    name.Size = 12;
-    name.Style = kFontBold;
-    name.Color = kAccent;
-    AddIn(page, group, 0, 6, width / 2, 22, QStringLiteral("[Grade Name]"), name);
-    AddIn(page, group, width / 2, 6, width - width / 2, 22,
-          QStringLiteral("[Grade Category], [Grade Date Short], [Grade Points] points"),
-          Small(kAlignRight));
-    const std::vector<TColumn> columns = Columns({280, 140, 130, 132});
-    const QStringList captions = {QStringLiteral("Student"), QStringLiteral("Entry"),
-                                  QStringLiteral("Percent"), QStringLiteral("Letter")};
-    const std::vector<TLook> headingLooks = {Heading(), Heading(kAlignRight),
-                                             Heading(kAlignRight), Heading(kAlignCenter)};
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        AddIn(page, group, columns[i].Left, group.dy - kHeadingHeight, columns[i].Width,
-              kHeadingHeight, captions[static_cast<qsizetype>(i)], headingLooks[i]);
-    AddRow(page, Band(page, TBandKind::bkMasterData), columns,
-           {QStringLiteral("[Student]"), QStringLiteral("[Grade Entry]"),
-            QStringLiteral("[Grade Entry Percent]"), QStringLiteral("[Grade Entry Letter]")},
-           {Cell(), Cell(kAlignRight), Cell(kAlignRight), Cell(kAlignCenter)});
+    AddGroupHeading(page, group, 12, QStringLiteral("[Grade Name]"),
+                    QStringLiteral("[Grade Category], [Grade Date Short], [Grade Points] points"));
+    AddTable(page, group, group.dy - kHeadingHeight, Band(page, TBandKind::bkMasterData),
+             {{280, "Student", "[Student]"},
+              {140, "Entry", "[Grade Entry]", kAlignRight},
+              {130, "Percent", "[Grade Entry Percent]", kAlignRight},
+              {132, "Letter", "[Grade Entry Letter]", kAlignCenter}},
+             TVariant::vStandard);
     TLook average = Heading(kAlignRight);
     average.Size = 9;
-    AddIn(page, Band(page, TBandKind::bkGroupFooter), 0, 4, width, 20,
-          QStringLiteral("Class average: [Class Average Number]  [Class Average Letter]"),
-          average);
-    AddFooter(page);
+    AddIn(page, Band(page, TBandKind::bkGroupFooter), 0, 4, PrintableWidth(page), 20,
+          QStringLiteral("Class average: [Class Average Number]  [Class Average Letter]"), average);
 }
 
-// A chart template: the title block and the chart's description on every page. Its bands
-// name no dataset of a report type, so it has none.
-TReportPage& StartChartReport(TGBReport& report, const QString& title) {
-    report.Title = title;
+// A chart template: the chart's description under the title block on every page, and a body of
+// one row (the picture) or of one row per chart entry. Its bands name no dataset of a report
+// type, so it has none.
+TReportPage& StartChartReport(TGBReport& report, const TLayout& layout, bool entryRows) {
+    TReportPage& page = AddLetterPage(report, layout);
     report.SetGBReportType(gbnone);
-    for (const auto& variable : GBReportVariables)
-        report.Variables << QString::fromUtf8(variable.Name);
-    TReportPage& page = report.AddPage();
-    page.SetPaper(kLetterPaper, kLetterWidth, kLetterHeight, TOrientation::orPortrait);
-    page.SetMargins(QMargins(kMargin, kMargin, kMargin, kMargin));
-    const QRect band(page.LeftEdge(), page.TopEdge(), PrintableWidth(page), 0);
-    page.AddBand(TBandKind::bkPageHeader, band).dy = kTitleBlockHeight + 30;
-    page.AddBand(TBandKind::bkMasterData, band);
-    page.AddBand(TBandKind::bkPageFooter, band).dy = kFooterHeight;
-    return page;
-}
-
-// The description grows downwards with its text, so it is the page header's last object.
-void AddChartDescription(TReportPage& page) {
+    const QRect area(page.LeftEdge(), page.TopEdge(), PrintableWidth(page), 0);
+    page.AddBand(TBandKind::bkPageHeader, area);
+    if (entryRows) page.AddBand(TBandKind::bkMasterHeader, area);
+    page.AddBand(TBandKind::bkMasterData, area).DataSet =
+        entryRows ? QStringLiteral("ChartSource") : QString();
+    page.AddBand(TBandKind::bkPageFooter, area);
+    TLayout withDescription = layout;
+    withDescription.Sizes.push_back({TBandKind::bkPageHeader, kTitleBlockHeight + 30});
+    LayOut(report, withDescription);
+    // The description grows downwards with its text, so it is the page header's last object.
+    const TBandView& header = Band(page, TBandKind::bkPageHeader);
     TLook description;
     description.Flags = kMemoWordWrap | kMemoStretched;
     description.Align = kAlignLeft | kAlignTop;
-    AddIn(page, Band(page, TBandKind::bkPageHeader), 0, kTitleBlockHeight, PrintableWidth(page),
-          16, QStringLiteral("[Chart Description]"), description);
+    AddIn(page, header, 0, kTitleBlockHeight, PrintableWidth(page), 16,
+          QStringLiteral("[Chart Description]"), description);
+    return page;
 }
 
 // The chart picture written by the charts window, below its description.
 void BuildChart(TGBReport& report) {
-    TReportPage& page = StartChartReport(report, QStringLiteral("Chart"));
-    SizeBand(page, TBandKind::bkMasterData, 680);
-    report.ArrangeBands();
-    AddTitleBlock(page, report.Title, QStringLiteral("The chart as shown in the charts window"));
-    AddChartDescription(page);
+    TReportPage& page = StartChartReport(report,
+                                         {QStringLiteral("Chart"),
+                                          QStringLiteral("The chart as shown in the charts window"),
+                                          TOrientation::orPortrait,
+                                          {{TBandKind::bkMasterData, 680}}},
+                                         false);
     const TBandView& data = Band(page, TBandKind::bkMasterData);
-    auto& picture =
-        static_cast<TPictureView&>(page.Add(NewView(TViewKind::vkPicture)));
+    auto& picture = static_cast<TPictureView&>(page.Add(NewView(TViewKind::vkPicture)));
     picture.SetRect(QRect(data.x, data.y + 10, data.dx, data.dy - 20));
     picture.KeepAspect = true;
-    AddFooter(page);
 }
 
 // The chart's description and one row per chart entry.
 void BuildChartText(TGBReport& report) {
-    TReportPage& page = StartChartReport(report, QStringLiteral("Chart Description and Detail"));
-    page.AddBand(TBandKind::bkMasterHeader, QRect(page.LeftEdge(), page.TopEdge(), 0, 0));
-    SizeBand(page, TBandKind::bkMasterHeader, kHeadingHeight);
-    SizeBand(page, TBandKind::bkMasterData, kRowHeight);
-    Band(page, TBandKind::bkMasterData).DataSet = QStringLiteral("ChartSource");
-    page.ReorderObjects();
-    report.ArrangeBands();
-    AddTitleBlock(page, report.Title, QStringLiteral("The charted values, one row each"));
-    AddChartDescription(page);
-    const std::vector<TColumn> columns = Columns({50, 110, 382, 140});
-    AddRow(page, Band(page, TBandKind::bkMasterHeader), columns,
-           {QStringLiteral("No."), QStringLiteral("Label"), QStringLiteral("Name"),
-            QStringLiteral("Value")},
-           {Heading(kAlignCenter), Heading(), Heading(), Heading(kAlignRight)});
-    AddRow(page, Band(page, TBandKind::bkMasterData), columns,
-           {QStringLiteral("[Chart Number]"), QStringLiteral("[Chart Inits]"),
-            QStringLiteral("[Chart Name]"), QStringLiteral("[Chart Value]")},
-           {Cell(kAlignCenter), Cell(), Cell(), Cell(kAlignRight)});
-    AddFooter(page);
+    TReportPage& page = StartChartReport(
+        report,
+        {QStringLiteral("Chart Description and Detail"),
+         QStringLiteral("The charted values, one row each"),
+         TOrientation::orPortrait,
+         {{TBandKind::bkMasterHeader, kHeadingHeight}, {TBandKind::bkMasterData, kRowHeight}}},
+        true);
+    AddTable(page, Band(page, TBandKind::bkMasterHeader), 0, Band(page, TBandKind::bkMasterData),
+             {{50, "No.", "[Chart Number]", kAlignCenter},
+              {110, "Label", "[Chart Inits]"},
+              {382, "Name", "[Chart Name]"},
+              {140, "Value", "[Chart Value]", kAlignRight}},
+             TVariant::vStandard);
 }
 
 struct TShippedTemplate {

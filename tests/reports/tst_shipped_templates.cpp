@@ -113,7 +113,8 @@ class TestShippedTemplates : public QObject {
     void Render(const QString& fileName, const TGradebookData& book, TRendered& out,
                 bool withChart = false) {
         const QString path = ShippedPath(fileName);
-        QVERIFY2(QFileInfo::exists(path), qPrintable(path + " is missing: build tq_report_templates"));
+        QVERIFY2(QFileInfo::exists(path),
+                 qPrintable(path + " is missing: build tq_report_templates"));
         out.Reports = std::make_unique<TGBReports>();
         TGBReports& reports = *out.Reports;
         reports.AssignGradebook(book);
@@ -126,8 +127,9 @@ class TestShippedTemplates : public QObject {
         reports.SetChart(nullptr);
         QVERIFY2(result.Ok(), qPrintable(result.Error));
         out.Warnings = result.Prepared->Warnings;
-        const QString pdf = dir_.filePath(QFileInfo(fileName).completeBaseName() + QLatin1Char('_') +
-                                          QFileInfo(fileName).suffix() + QStringLiteral(".pdf"));
+        const QString pdf =
+            dir_.filePath(QFileInfo(fileName).completeBaseName() + QLatin1Char('_') +
+                          QFileInfo(fileName).suffix() + QStringLiteral(".pdf"));
         WritePdfFile(*result.Prepared, pdf);
         out.Pages = PdfPages(pdf);
         QCOMPARE(out.Pages.size(), result.Prepared->PageCount());
@@ -142,8 +144,8 @@ class TestShippedTemplates : public QObject {
         QVERIFY(out.Pages.first().contains(Text(book.School)));
         QVERIFY(out.Pages.first().contains(QStringLiteral("Teacher: ") + Text(book.Teacher)));
         QVERIFY(out.Pages.first().contains(Text(book.ClassName + " " + book.ClassNumber)));
-        QVERIFY(out.Pages.first().contains(QLocale().toString(QDate(2026, 3, 14),
-                                                              QLocale::ShortFormat)));
+        QVERIFY(out.Pages.first().contains(
+            QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat)));
     }
 
   private slots:
@@ -315,9 +317,9 @@ class TestShippedTemplates : public QObject {
             for (int k = 0; k < book.Students.Count(); ++k)
                 if (k != j) QVERIFY(!page.contains(Text(book.Students[k].Name)));
             const QString average = LineWith(page, QStringLiteral("Current average"));
-            QVERIFY2(InOrder(average, {AverageText(student),
-                                       Text(book.LetterFor(student.Average))}),
-                     qPrintable(average));
+            QVERIFY2(
+                InOrder(average, {AverageText(student), Text(book.LetterFor(student.Average))}),
+                qPrintable(average));
             for (int i = 0; i < book.Grades.Count(); ++i) {
                 const std::string entry = book.Entry(i, j);
                 if (entry.empty() || entry.front() == 'E') continue;
