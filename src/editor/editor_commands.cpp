@@ -1,7 +1,6 @@
 #include "editor_commands.h"
 
 #include <QStringList>
-#include <map>
 
 namespace tq {
 
@@ -235,16 +234,6 @@ TActionLayout GradebookLayout() {
     layout.Menus = {FileMenu(), EditMenu(), ViewMenu(), OptionsMenu(), HelpMenu(), PopupMenu()};
     layout.ToolBar = ToolBar();
     return layout;
-}
-
-QString LaterFeatureOf(const QString& command) {
-    static const std::map<QString, QString> later = [] {
-        return std::map<QString, QString>{
-            {QStringLiteral("PrintAction"), QStringLiteral("printing and reports")},
-        };
-    }();
-    const auto found = later.find(command);
-    return found == later.end() ? QString() : found->second;
 }
 
 }  // namespace tq

@@ -23,8 +23,4 @@ TActionLayout GradebookLayout();
 // The names of the six Reopen commands, for recent entries 0 to 5.
 QStringList ReopenCommandNames();
 
-// Commands whose windows come with a later part of the editor: the feature that brings each,
-// empty for a command that works now.
-QString LaterFeatureOf(const QString& command);
-
 }  // namespace tq

@@ -22,6 +22,7 @@
 #include "editor_commands.h"
 #include "editor_help.h"
 #include "explain_dialog.h"
+#include "gb_reports.h"
 #include "grade_dialog.h"
 #include "grade_grid.h"
 #include "gradebook.h"
@@ -30,6 +31,7 @@
 #include "password_dialogs.h"
 #include "paths.h"
 #include "prompter.h"
+#include "report_list.h"
 #include "settings_store.h"
 #include "student_dialog.h"
 #include "web_file_info.h"
@@ -91,6 +93,7 @@ TGradebookForm::TGradebookForm(const QStringList& arguments, QWidget* parent)
         grid_->SetModified(true);
         grid_->RecalcAndRefresh();
     };
+    CreatePrinting();
     wizard_ = new TNewBookWizardForm(this);
     passwordDlg_ = new TPasswordDlg(this);
     newPasswordDlg_ = new TNewPasswordDlg(this);
@@ -301,6 +304,7 @@ void TGradebookForm::ApplicationActivated() {
         firstActivation_ = false;
         ChooseFirstGradebook();
     }
+    ReloadReportList();
     grid_->RefreshImports();
 }
 

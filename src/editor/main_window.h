@@ -21,9 +21,12 @@ namespace tq {
 
 class TActionBars;
 class TChangePasswordDlg;
+class TConfigureReportsDlg;
 class TChartForm;
 class TCheckForm;
 class TExplainAverageDlg;
+class TGBReportList;
+class TGBReports;
 class TGradeDlg;
 class TGradeGrid;
 class THelpSystem;
@@ -31,6 +34,8 @@ class TNewBookWizardForm;
 class TNewPasswordDlg;
 class TOptionsDlg;
 class TPasswordDlg;
+class TPrintChartDlg;
+class TPrintOptions;
 class TSettingsStore;
 class TStudentDlg;
 class TWebFileInfo;
@@ -59,6 +64,13 @@ class TGradebookForm : public QMainWindow {
     TCheckForm& CheckForm() const { return *checkForm_; }
     TChartForm& ChartForm() const { return *chartForm_; }
     TExplainAverageDlg& ExplainAverageDlg() const { return *explainDlg_; }
+    // ---- Printing (main_window_print.cpp): the report component with its private copy of the
+    // book, the report list and the printing dialogs.
+    TGBReports& Reports() const { return *reports_; }
+    TGBReportList& ReportList() const { return *reportList_; }
+    TPrintChartDlg& PrintChartDlg() const { return *printChartDlg_; }
+    TPrintOptions& PrintOptions() const { return *printOptions_; }
+    TConfigureReportsDlg& ConfigureReportsDlg() const { return *configureDlg_; }
     THelpSystem& Help() const { return *help_; }
     // Status panel 0 ("Modified") and panel 1 (the cell hint).
     QLabel* ModifiedPanel() const { return modifiedPanel_; }
@@ -127,7 +139,6 @@ class TGradebookForm : public QMainWindow {
     void CheckCommand();
     void ExplainAverageCommand();
     void OnCommand(const QString& name, std::function<void()> handler);
-    void DisableLaterCommands();
     void RefreshCommandStates();
     void ToggleEditMode();
     void SetNamesMode(bool enterNames);
@@ -142,6 +153,11 @@ class TGradebookForm : public QMainWindow {
     void TableDoubleClicked(int col, int row);
     void ExplainAverageAt(int row);
     void ShowTablePopup(const QPoint& globalPosition);
+
+    // ---- printing (main_window_print.cpp)
+    void CreatePrinting();
+    void ReloadReportList();
+    void PrintCommand();
 
     QStringList arguments_;
     TGradeGrid* grid_ = nullptr;
@@ -158,6 +174,11 @@ class TGradebookForm : public QMainWindow {
     TOptionsDlg* optionsDlg_ = nullptr;
     TChartForm* chartForm_ = nullptr;
     TExplainAverageDlg* explainDlg_ = nullptr;
+    std::unique_ptr<TGBReports> reports_;
+    std::unique_ptr<TGBReportList> reportList_;
+    TPrintChartDlg* printChartDlg_ = nullptr;
+    TPrintOptions* printOptions_ = nullptr;
+    TConfigureReportsDlg* configureDlg_ = nullptr;
     TPasswordDlg* passwordDlg_ = nullptr;
     TNewPasswordDlg* newPasswordDlg_ = nullptr;
     TChangePasswordDlg* changePasswordDlg_ = nullptr;

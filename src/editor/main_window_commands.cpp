@@ -126,28 +126,13 @@ void TGradebookForm::ConnectCommands() {
     OnCommand(QStringLiteral("CustomizeActionBars1"), [this] { bars_->Customize(); });
     OnCommand(QStringLiteral("RestoreAction"), [this] { RestoreDefaultLayout(); });
     OnCommand(QStringLiteral("HelpContents1"), [this] { help_->ShowContents(); });
+    OnCommand(QStringLiteral("PrintAction"), [this] { PrintCommand(); });
 
-    DisableLaterCommands();
     bars_->SetStateUpdater([this] { RefreshCommandStates(); });
     // Explain Average follows whether the current row holds a student.
     connect(grid_, &TDrawGrid::currentCellChanged, bars_, &TActionBars::RefreshStates);
     // Ctrl+C and the other command keys reach their commands while a cell is being edited.
     bars_->PreferCommandShortcuts(grid_->InplaceEditor());
-}
-
-// Commands whose windows come with later parts of the editor show which part brings them and
-// stay disabled until then.
-void TGradebookForm::DisableLaterCommands() {
-    for (QAction* action : bars_->Actions()) {
-        const QString feature = LaterFeatureOf(action->objectName());
-        if (feature.isEmpty()) continue;
-        action->setEnabled(false);
-        const QString note = tr("not available yet: comes with %1").arg(feature);
-        const QString tip = action->toolTip().isEmpty() ? action->text() : action->toolTip();
-        action->setToolTip(tip + QStringLiteral(" (") + note + QLatin1Char(')'));
-        const QString hint = action->statusTip().isEmpty() ? tip : action->statusTip();
-        action->setStatusTip(hint + QStringLiteral(" - ") + note);
-    }
 }
 
 void TGradebookForm::RefreshCommandStates() {

@@ -126,7 +126,7 @@ class TestMainWindow : public QObject {
     void deleteCommandsAsk_data();
     void deleteCommandsAsk();
     void viewAndSortCommands();
-    void laterCommandsAreDisabledWithANote();
+    void commandsAreEnabledWithTheirShortcuts();
     void chartsShowTheBookAndACurveChangeMarksItModified();
     void updateCheckWithoutHomeUrlExplainsWhatToSet();
     void menusAndPopupMenuFollowTheLayout();
@@ -668,15 +668,11 @@ void TestMainWindow::viewAndSortCommands() {
     QVERIFY2(!grid->Modified(), "sorting does not modify the gradebook");
 }
 
-void TestMainWindow::laterCommandsAreDisabledWithANote() {
+void TestMainWindow::commandsAreEnabledWithTheirShortcuts() {
     const auto form = Start();
-    for (const char* name : {"PrintAction"}) {
-        QAction* action = form->Action(QString::fromLatin1(name));
-        QVERIFY2(action && !action->isEnabled(), name);
-        QVERIFY2(action->toolTip().contains(QStringLiteral("comes with")), name);
-    }
     for (const char* name : {"NewAction", "OpenAction", "SaveAction", "Action1", "ToggleAction",
-                             "DeleteGradeAction", "DeleteStudentAction", "HelpContents1"}) {
+                             "DeleteGradeAction", "DeleteStudentAction", "HelpContents1",
+                             "PrintAction"}) {
         QVERIFY2(form->Action(QString::fromLatin1(name))->isEnabled(), name);
     }
     QCOMPARE(form->Action(QStringLiteral("SaveAction"))->shortcut(), QKeySequence("Alt+S"));
