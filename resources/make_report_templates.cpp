@@ -419,13 +419,8 @@ void BuildProgress(TGBReport& report, TVariant variant) {
 
     const int width = PrintableWidth(page);
     const TBandView& footer = Band(page, TBandKind::bkGroupFooter);
-    TLook average;
+    TLook average = Heading(kAlignRight);
     average.Size = 11;
-    average.Style = kFontBold;
-    average.Align = kAlignRight | kAlignVCenter;
-    average.Fill = kHeadingFill;
-    average.Frame = kFrameTop | kFrameBottom;
-    average.FrameColor = kStrongRule;
     AddIn(page, footer, 0, 8, width, 24, QString(), average);
     average.Fill = QColor();
     average.Frame = 0;

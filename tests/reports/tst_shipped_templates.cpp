@@ -191,6 +191,10 @@ class TestShippedTemplates : public QObject {
         report.LoadFromFile(ShippedPath(file));
         const std::uint16_t required = ReportTypeRecord(type).Required;
         QCOMPARE(report.GetBandsPresent() & required, required);
+        // Saved from the designer, the template keeps its own teacher and school lines.
+        const int objects = report.Page(0).Count();
+        report.EnsureTeacherAndSchool();
+        QCOMPARE(report.Page(0).Count(), objects);
         // The designer's band operations keep the shipped band set.
         if (type != gbnone) {
             const std::uint16_t present = report.GetBandsPresent();
