@@ -47,10 +47,9 @@ TBandDiagram::TBandDiagram(QWidget* parent) : QWidget(parent), grid_(new QGridLa
         connect(bar, &TBandBar::clicked, this, [this, slot] { BarClicked(slot); });
         bars_[static_cast<std::size_t>(slot)] = bar;
     }
-    const QString cornerNames[] = {QStringLiteral("HeaderLeftCorner"),
-                                   QStringLiteral("HeaderRightCorner"),
-                                   QStringLiteral("FooterLeftCorner"),
-                                   QStringLiteral("FooterRightCorner")};
+    const QString cornerNames[] = {
+        QStringLiteral("HeaderLeftCorner"), QStringLiteral("HeaderRightCorner"),
+        QStringLiteral("FooterLeftCorner"), QStringLiteral("FooterRightCorner")};
     for (std::size_t i = 0; i < corners_.size(); ++i) {
         auto* corner = new QLabel(this);
         corner->setObjectName(cornerNames[i]);

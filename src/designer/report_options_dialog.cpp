@@ -297,9 +297,10 @@ void TGBROptionsDlg::SetNewReportMode(bool on) {
 }
 
 bool TGBROptionsDlg::ShowReportOptions(TGBReport& report) {
-    if (THelpSystem* help = FormwrightHelp(); help && !property("helpKey").toBool()) {
+    // The designer window registers its help after creating this dialog.
+    if (THelpSystem* help = FormwrightHelp(); help && !helpKeyInstalled_) {
         help->InstallHelpKey(this);
-        setProperty("helpKey", true);
+        helpKeyInstalled_ = true;
     }
     LoadReport(report);
     const bool accepted = exec() == QDialog::Accepted;

@@ -60,6 +60,9 @@ class TGBROptionsDlg : public QDialog {
     std::uint16_t WantedBands() const { return wantedBands_; }
     bool MarginsEdited() const { return marginsEdited_; }
 
+    // "&Help": the topic on creating a report in new-report mode, else the one on its options.
+    void ShowHelp();
+
   private:
     QWidget* CreateTypeSortPage();
     QWidget* CreateBandsPage();
@@ -81,10 +84,10 @@ class TGBROptionsDlg : public QDialog {
     void ReadAllLengths();
     bool IsCustomPaper() const;
     bool Millimeters() const;
-    void ShowHelp();
 
     TGBReport* report_ = nullptr;
     bool newReportMode_ = false;
+    bool helpKeyInstalled_ = false;
     bool loading_ = false;
     int type_ = gbgradebook;
     std::uint16_t wantedBands_ = 0;

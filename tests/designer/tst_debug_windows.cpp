@@ -46,8 +46,8 @@ void TestDebugWindows::dumpShowsMarginsAndObject() {
     TDumpViewForm dump;
     dump.ShowObject(&memo, page);
     QVERIFY(dump.isVisible());
-    const QStringList shown{Text(dump, "LLabel"), Text(dump, "RLabel"),  Text(dump, "TLabel"),
-                            Text(dump, "Label2"), Text(dump, "XLabel"),  Text(dump, "DXLabel"),
+    const QStringList shown{Text(dump, "LLabel"), Text(dump, "RLabel"), Text(dump, "TLabel"),
+                            Text(dump, "Label2"), Text(dump, "XLabel"), Text(dump, "DXLabel"),
                             Text(dump, "YLabel"), Text(dump, "DYLabel")};
     const QString right = QString::number(page.Width() - 40);
     QCOMPARE(shown, (QStringList{"36", right, "27", "Label2", "x = 84", "dx = 200", "23", "24"}));

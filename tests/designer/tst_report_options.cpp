@@ -6,15 +6,18 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include "band_diagram.h"
 #include "designer_settings.h"
+#include "formwright_help.h"
 #include "gb_report.h"
 #include "prompter.h"
 #include "report_options_dialog.h"
@@ -75,6 +78,8 @@ class TestReportOptions : public QObject {
     void newReportModeLoadsDefaultTemplate();
     void newReportCancelStillApplies();
     void damagedDefaultTemplateKeepsReport();
+    void helpTopicFollowsMode_data();
+    void helpTopicFollowsMode();
 
   private:
     template <typename T>
@@ -156,9 +161,9 @@ void TestReportOptions::criteriaAlwaysShowsCategorySort() {
     report.SetGradeSort(1);
     TGBROptionsDlg dialog;
     dialog.LoadReport(report);
-    QVERIFY2(Radio(dialog, QStringLiteral("GradeSortGroup"), QStringLiteral("Category"))
-                 ->isChecked(),
-             "a criteria report sorts its grades by category");
+    QVERIFY2(
+        Radio(dialog, QStringLiteral("GradeSortGroup"), QStringLiteral("Category"))->isChecked(),
+        "a criteria report sorts its grades by category");
     dialog.Apply();
     QCOMPARE(report.GradeSort(), 4);
 }
@@ -488,8 +493,8 @@ void TestReportOptions::newReportModeLoadsDefaultTemplate() {
 
     QTest::keyClick(typeBox, Qt::Key_Up);
     QCOMPARE(dialog.ChosenType(), int(gbcriteria));
-    QVERIFY(Radio(dialog, QStringLiteral("GradeSortGroup"), QStringLiteral("Category"))
-                ->isChecked());
+    QVERIFY(
+        Radio(dialog, QStringLiteral("GradeSortGroup"), QStringLiteral("Category"))->isChecked());
     dialog.Apply();
     QCOMPARE(report.GBReportType(), gbcriteria);
     QVERIFY2(!report.Page(0).HasBand(TBandKind::bkCrossData), "criteria reports have no crosstab");
@@ -532,6 +537,32 @@ void TestReportOptions::damagedDefaultTemplateKeepsReport() {
     QCOMPARE(prompter.Shown().size(), std::size_t(1));
     QCOMPARE(report.Title, QStringLiteral("Mine"));
     QCOMPARE(report.Page(0).Count(), 3);
+}
+
+void TestReportOptions::helpTopicFollowsMode_data() {
+    QTest::addColumn<bool>("newReport");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("new report") << true << "CreatingaNewReport.htm";
+    QTest::newRow("options") << false << "SettingReportOptions.htm";
+}
+
+void TestReportOptions::helpTopicFollowsMode() {
+    QFETCH(bool, newReport);
+    QFETCH(QString, page);
+    QTemporaryDir folder;
+    for (const char* name : {"CreatingaNewReport.htm", "SettingReportOptions.htm"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>topic</body></html>");
+    }
+    THelpSystem help(folder.path(), FormwrightHelpTopics());
+    SetFormwrightHelp(&help);
+    TGBROptionsDlg dialog;
+    dialog.SetNewReportMode(newReport);
+    QTest::mouseClick(Find<QPushButton>(dialog, QStringLiteral("HelpBtn")), Qt::LeftButton);
+    SetFormwrightHelp(nullptr);
+    QVERIFY2(help.Window(), "Help shows a page");
+    QCOMPARE(QFileInfo(help.Window()->Browser()->source().toLocalFile()).fileName(), page);
 }
 
 QTEST_MAIN(TestReportOptions)
