@@ -30,7 +30,8 @@ inline TMemoView& AddBandText(TReportPage& page, TBandKind kind, int x, const QS
     return memo;
 }
 
-// A grade table: one row per printed student, one column per printed grade with its name.
+// A grade table (a report of the gradebook type): one row per printed student, one column per
+// printed grade with its name.
 inline void MakeGradeTable(TGBReport& report) {
     report.SetBands(1u << kSlotMasterHeader | 1u << kSlotCrossHeader);
     report.AssignBandSources();
@@ -47,8 +48,9 @@ inline void MakeGradeTable(TGBReport& report) {
 inline void WriteTemplate(const QString& path, const QString& title,
                           const TReportSettingsBlock& block = TGBReport::DefaultSettings()) {
     TGBReport report;
-    report.SetSettings(block);
     MakeGradeTable(report);
+    // The block only as stored: the test reads what the template says, not its bands.
+    report.SetSettings(block);
     report.Title = title;
     report.SaveToFile(path);
 }
