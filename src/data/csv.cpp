@@ -404,12 +404,10 @@ bool CutTo(std::string& text, std::size_t maxBytes) {
     return true;
 }
 
-}  // namespace
-
-TRosterColumns GuessRosterColumns(const TCsvTable& table, bool hasHeader) {
+// The columns the first row names by their titles; Name stays -1 when it names no name column.
+TRosterColumns HeaderColumns(const TCsvTable& table) {
     TRosterColumns columns{-1, -1, -1};
-    const std::size_t count = table.ColumnCount();
-    if (hasHeader && !table.Rows.empty()) {
+    if (!table.Rows.empty()) {
         for (std::size_t k = 0; k < table.Rows[0].Fields.size(); ++k) {
             const std::string title = LowerAscii(Trimmed(table.Rows[0].Fields[k]));
             const int column = static_cast<int>(k);
@@ -422,8 +420,20 @@ TRosterColumns GuessRosterColumns(const TCsvTable& table, bool hasHeader) {
             else if (columns.Notes < 0 && IsOneOf(title, {"notes", "note", "comments", "comment"}))
                 columns.Notes = column;
         }
-        if (columns.Name >= 0) return columns;
     }
+    return columns;
+}
+
+}  // namespace
+
+bool HasRosterHeader(const TCsvTable& table) { return HeaderColumns(table).Name >= 0; }
+
+TRosterColumns GuessRosterColumns(const TCsvTable& table, bool hasHeader) {
+    if (hasHeader) {
+        const TRosterColumns named = HeaderColumns(table);
+        if (named.Name >= 0) return named;
+    }
+    const std::size_t count = table.ColumnCount();
     return {0, count > 1 ? 1 : -1, count > 2 ? 2 : -1};
 }
 

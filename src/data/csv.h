@@ -84,6 +84,8 @@ struct TRosterColumns {
 // The columns named by a header row ("Name", "Student", "ID", "Student Number", "Notes",
 // ...), else name, ID and notes in the first three columns the table has.
 TRosterColumns GuessRosterColumns(const TCsvTable& table, bool hasHeader);
+// Whether the first row is a header naming the column of the names.
+bool HasRosterHeader(const TCsvTable& table);
 
 struct TRosterRow {
     int Line = 0;

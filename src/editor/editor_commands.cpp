@@ -45,6 +45,10 @@ std::vector<TCommand> FileCommands() {
         commands.push_back(Command(name.toLatin1().constData(), ""));
     }
     const std::vector<TCommand> rest = {
+        Command("ImportStudentsAction", "Import Students...", "",
+                "Import Students|Add the students of a CSV or text file to the gradebook"),
+        Command("ExportAction", "Export...", "",
+                "Export|Save the averages or the grade table as a CSV file for a spreadsheet"),
         Command("SaveAction", "&Save", "Alt+S", "Save|Save the Tallyquill", "document-save"),
         Command("SaveAsAction", "Save As...", "",
                 "Save As|Save the gradebook using a new file name", "document-save-as"),
@@ -119,7 +123,9 @@ Item FileMenu() {
     for (const QString& name : ReopenCommandNames()) reopen.push_back(Item::CommandItem(name));
     return Item::Menu(QStringLiteral("&File"),
                       {Cmd("NewAction", "&New..."), Cmd("OpenAction", "&Open..."),
-                       Item::Menu(kReopenMenuTitle, std::move(reopen)), Cmd("SaveAction"),
+                       Item::Menu(kReopenMenuTitle, std::move(reopen)),
+                       Cmd("ImportStudentsAction", "I&mport Students..."),
+                       Cmd("ExportAction", "&Export..."), Cmd("SaveAction"),
                        Cmd("SaveAsAction", "S&ave As..."), Cmd("Action1", "&Password"),
                        Cmd("PrintAction", "Pr&int..."), Cmd("FileExit1")});
 }

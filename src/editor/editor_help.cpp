@@ -110,6 +110,8 @@ const std::vector<THelpTopic>& GradebookHelpTopics() {
             {62, "pfilemenu"},
             {64, "Customizecommand"},
             {12, "RestoreDefaultMenusandToolbarscommand"},
+            {710, "ImportStudents"},
+            {711, "ExportGrades"},
         };
         std::vector<THelpTopic> table;
         table.reserve(rows.size());

@@ -25,11 +25,13 @@ class TConfigureReportsDlg;
 class TChartForm;
 class TCheckForm;
 class TExplainAverageDlg;
+class TExportDlg;
 class TGBReportList;
 class TGBReports;
 class TGradeDlg;
 class TGradeGrid;
 class THelpSystem;
+class TImportStudentsDlg;
 class TNewBookWizardForm;
 class TNewPasswordDlg;
 class TOptionsDlg;
@@ -39,7 +41,10 @@ class TPrintOptions;
 class TSettingsStore;
 class TStudentDlg;
 class TWebFileInfo;
+struct TCsvTable;
 struct TErrorFinder;
+struct TRosterColumns;
+struct TRosterResult;
 
 class TGradebookForm : public QMainWindow {
     Q_OBJECT
@@ -99,6 +104,17 @@ class TGradebookForm : public QMainWindow {
     // the table are ignored.
     void LocateProblem(const TErrorFinder& finder);
 
+    // ---- CSV exchange (main_window_csv.cpp); the dialogs are made at their first use.
+    TImportStudentsDlg& ImportStudentsDlg();
+    TExportDlg& ExportDlg();
+    // Adds the roster's students the book lacks, in one change of the book that refreshes the
+    // table once; the book becomes modified when any was added. An error changes nothing.
+    TRosterResult ImportRosterRows(const TCsvTable& table, const TRosterColumns& columns,
+                                   bool hasHeader);
+    // Writes what the Export dialog chose to `path`; a failure is shown and keeps a previous
+    // file. True when written.
+    bool ExportToPath(const QString& path);
+
     // What happens every time the application becomes active: the first time the gradebook is
     // chosen; every time imported grades are refreshed.
     void ApplicationActivated();
@@ -138,6 +154,8 @@ class TGradebookForm : public QMainWindow {
     void ConnectCommands();
     void CheckCommand();
     void ExplainAverageCommand();
+    void ImportStudentsCommand();
+    void ExportCommand();
     void OnCommand(const QString& name, std::function<void()> handler);
     void RefreshCommandStates();
     void ToggleEditMode();
@@ -174,6 +192,8 @@ class TGradebookForm : public QMainWindow {
     TOptionsDlg* optionsDlg_ = nullptr;
     TChartForm* chartForm_ = nullptr;
     TExplainAverageDlg* explainDlg_ = nullptr;
+    TImportStudentsDlg* importDlg_ = nullptr;
+    TExportDlg* exportDlg_ = nullptr;
     std::unique_ptr<TGBReports> reports_;
     std::unique_ptr<TGBReportList> reportList_;
     TPrintChartDlg* printChartDlg_ = nullptr;

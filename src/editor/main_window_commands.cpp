@@ -79,6 +79,8 @@ void TGradebookForm::ConnectCommands() {
     OnCommand(QStringLiteral("SaveAction"), [this] { Save(); });
     OnCommand(QStringLiteral("SaveAsAction"), [this] { SaveAs(); });
     OnCommand(QStringLiteral("Action1"), [this] { PasswordCommand(); });
+    OnCommand(QStringLiteral("ImportStudentsAction"), [this] { ImportStudentsCommand(); });
+    OnCommand(QStringLiteral("ExportAction"), [this] { ExportCommand(); });
     OnCommand(QStringLiteral("FileExit1"), [this] { close(); });
 
     OnCommand(QStringLiteral("NewGradeAction"), [this] { NewGradeCommand(); });
