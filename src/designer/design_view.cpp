@@ -132,7 +132,7 @@ int TGRDesignView::SelectionKind() const {
     int kind = 0;
     if (selectedCount_ == 1) {
         const TView* top = TopSelected();
-        kind = top->IsBand() ? kSelOneBand
+        kind = top->IsBand()                      ? kSelOneBand
                : top->Kind() == TViewKind::vkMemo ? kSelOneText
                                                   : kSelOneOther;
     } else if (selectedCount_ >= 2) {
@@ -172,8 +172,8 @@ void TGRDesignView::SelectionChange() {
                 (view->Right() == anchor_->Right() && view->Bottom() > anchor_->Bottom()))
                 anchor_ = view;
         }
-        selectionRect_ = QRect(minLeft_, minTop_, anchor_->Right() - minLeft_,
-                               anchor_->Bottom() - minTop_);
+        selectionRect_ =
+            QRect(minLeft_, minTop_, anchor_->Right() - minLeft_, anchor_->Bottom() - minTop_);
         savedSelectionRect_ = selectionRect_;
     }
     UpdateSelectionArea();
@@ -253,7 +253,8 @@ void TGRDesignView::RefreshCache(const QRegion& region) {
 void TGRDesignView::RedrawAll() {
     cache_ = QImage();
     const qreal ratio = devicePixelRatioF();
-    const qint64 pixels = static_cast<qint64>(width() * ratio) * static_cast<qint64>(height() * ratio);
+    const qint64 pixels =
+        static_cast<qint64>(width() * ratio) * static_cast<qint64>(height() * ratio);
     if (CanDraw() && pixels > 0 && pixels <= kMaxCachePixels) {
         cache_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
         cache_.setDevicePixelRatio(ratio);
@@ -334,8 +335,7 @@ std::vector<QRect> TGRDesignView::FeedbackShapes() const {
 
 QRegion TGRDesignView::FeedbackRegion() const {
     QRegion region;
-    for (const QRect& shape : FeedbackShapes())
-        region += shape.normalized().adjusted(-2, -2, 2, 2);
+    for (const QRect& shape : FeedbackShapes()) region += shape.normalized().adjusted(-2, -2, 2, 2);
     return region;
 }
 

@@ -100,8 +100,8 @@ QPoint TGRDesignView::GridStep(int dx, int dy) const {
 void TGRDesignView::SetShape(TShape shape) {
     shape_ = shape;
     static const Qt::CursorShape cursors[] = {
-        Qt::ArrowCursor,     Qt::CrossCursor,   Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
-        Qt::SizeVerCursor,   Qt::SizeHorCursor, Qt::SplitHCursor};
+        Qt::ArrowCursor,   Qt::CrossCursor,   Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
+        Qt::SizeVerCursor, Qt::SizeHorCursor, Qt::SplitHCursor};
     setCursor(cursors[static_cast<int>(shape)]);
 }
 
@@ -441,15 +441,32 @@ void TGRDesignView::DragResize(const QPoint& point) {
     TView& view = *TopSelected();
     QPoint grabbed;
     switch (GrabbedHandle(view, lastPoint_, kHoverTolerance)) {
-        case THandle::hTopLeft: grabbed = {view.x, view.y}; break;
-        case THandle::hBottomRight: grabbed = {view.Right(), view.Bottom()}; break;
-        case THandle::hTopRight: grabbed = {view.Right(), view.y}; break;
-        case THandle::hBottomLeft: grabbed = {view.x, view.Bottom()}; break;
-        case THandle::hLeft: grabbed = {view.x, view.y}; break;
-        case THandle::hRight: grabbed = {view.Right(), view.y}; break;
-        case THandle::hTop: grabbed = {view.x, view.y}; break;
-        case THandle::hBottom: grabbed = {view.x, view.Bottom()}; break;
-        case THandle::hNone: return;
+        case THandle::hTopLeft:
+            grabbed = {view.x, view.y};
+            break;
+        case THandle::hBottomRight:
+            grabbed = {view.Right(), view.Bottom()};
+            break;
+        case THandle::hTopRight:
+            grabbed = {view.Right(), view.y};
+            break;
+        case THandle::hBottomLeft:
+            grabbed = {view.x, view.Bottom()};
+            break;
+        case THandle::hLeft:
+            grabbed = {view.x, view.y};
+            break;
+        case THandle::hRight:
+            grabbed = {view.Right(), view.y};
+            break;
+        case THandle::hTop:
+            grabbed = {view.x, view.y};
+            break;
+        case THandle::hBottom:
+            grabbed = {view.x, view.Bottom()};
+            break;
+        case THandle::hNone:
+            return;
     }
     QPoint step = SnapPoint(grabbed + point - lastPoint_, true, false) - grabbed;
     // An edge handle acts on its own axis only.
@@ -460,8 +477,8 @@ void TGRDesignView::DragResize(const QPoint& point) {
     const QRegion before = FeedbackRegion();
     const THandle handle = GrabbedHandle(view, lastPoint_, kResizeTolerance);
     ApplyHandleStep(view, handle, step);
-    if (handle == THandle::hTopLeft || handle == THandle::hTopRight ||
-        handle == THandle::hLeft || handle == THandle::hTop)
+    if (handle == THandle::hTopLeft || handle == THandle::hTopRight || handle == THandle::hLeft ||
+        handle == THandle::hTop)
         latch_ = handle;
     lastPoint_ += step;
     UpdateFeedback(before);
@@ -470,8 +487,8 @@ void TGRDesignView::DragResize(const QPoint& point) {
 }
 
 void TGRDesignView::ApplyHandleStep(TView& view, THandle handle, const QPoint& step) {
-    const bool leftSide = handle == THandle::hTopLeft || handle == THandle::hBottomLeft ||
-                          handle == THandle::hLeft;
+    const bool leftSide =
+        handle == THandle::hTopLeft || handle == THandle::hBottomLeft || handle == THandle::hLeft;
     const bool rightSide = handle == THandle::hBottomRight || handle == THandle::hTopRight ||
                            handle == THandle::hRight;
     const bool topSide =
