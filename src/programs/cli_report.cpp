@@ -153,6 +153,8 @@ class TGuiApplicationScope {
         }
         application_ = std::make_unique<QGuiApplication>(argc_, argv_.data());
     }
+    TGuiApplicationScope(const TGuiApplicationScope&) = delete;
+    TGuiApplicationScope& operator=(const TGuiApplicationScope&) = delete;
 
   private:
     std::array<char, 11> program_ = {"tallyquill"};
@@ -162,22 +164,6 @@ class TGuiApplicationScope {
     std::array<char*, 4> argv_ = {};
     std::unique_ptr<QGuiApplication> application_;
 };
-
-void LoadReportTemplate(TGBReport& report, const std::string& path) {
-    try {
-        report.LoadFromFile(QString::fromStdString(path));
-    } catch (const TReportError& e) {
-        throw TGradebookError(e.what());
-    }
-}
-
-void WriteReportPdf(const TPreparedReport& prepared, const std::string& path) {
-    try {
-        WritePdfFile(prepared, QString::fromStdString(path));
-    } catch (const TReportError& e) {
-        throw TGradebookError(e.what());
-    }
-}
 
 }  // namespace
 
@@ -190,7 +176,9 @@ int RunReport(const TCliArguments& args, std::ostream& out, std::ostream& err,
     const TQtNoteFilter noteFilter;
     const TGuiApplicationScope application;
     TGBReports reports;
-    LoadReportTemplate(reports.Report(), args.Operands[0]);
+    // Errors of the template, the engine and the output file are TReportErrors: RunCli reports
+    // them with exit code 1.
+    reports.Report().LoadFromFile(QString::fromStdString(args.Operands[0]));
     TLoadedBook loaded;
     const int code = OpenBook(args.Operands[1], args, err, environment, loaded);
     if (code != kExitOk) return code;
@@ -199,11 +187,11 @@ int RunReport(const TCliArguments& args, std::ostream& out, std::ostream& err,
 
     const TPrepareResult result = PrepareReport(reports.Report());
     if (!result.Ok())
-        throw TGradebookError("The report cannot be prepared: " + result.Error.toStdString());
+        throw TReportError(QStringLiteral("The report cannot be prepared: ") + result.Error);
     if (!args.Quiet)
         for (const QString& warning : result.Prepared->Warnings)
             err << "tallyquill: warning: " << warning.toStdString() << '\n';
-    WriteReportPdf(*result.Prepared, *args.Output);
+    WritePdfFile(*result.Prepared, QString::fromStdString(*args.Output));
     if (!args.Quiet)
         out << "Wrote " << *args.Output << ": " << result.Prepared->PageCount()
             << (result.Prepared->PageCount() == 1 ? " page\n" : " pages\n");
