@@ -47,21 +47,23 @@ constexpr int kMaxColumns = 100;
 const char* const kTypeNames[] = {"Gradebook", "Criteria", "Progress", "Grades"};
 const char* const kStudentSorts[] = {"None", "Name", "User Defined ", "Average", "ID"};
 const char* const kGradeSorts[] = {"None", "Name", "User Defined", "Date", "Category"};
+const char* const kOrientations[] = {"Portrait", "Landscape"};
+const char* const kUnits[] = {"Inches", "Millimeters"};
 const char* const kDefaultTemplates[] = {"gradebook.grt", "criteria.grt", "progress.grt",
                                          "grades.grt"};
 constexpr int kTypeCount = static_cast<int>(std::size(kTypeNames));
 
 bool HasSlot(std::uint16_t mask, int slot) { return (mask >> slot) & 1; }
 
-// A radio group of `names` in two columns, filled column by column; button ids are the
+// A radio group of `names` in `columns` columns, filled column by column; button ids are the
 // entries' positions.
 template <std::size_t N>
 QGroupBox* RadioGroup(const QString& title, const QString& name, const char* const (&names)[N],
-                      QButtonGroup* buttons, QWidget* parent) {
+                      QButtonGroup* buttons, QWidget* parent, int columns = 2) {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(name);
     auto* grid = new QGridLayout(box);
-    const int rows = static_cast<int>((N + 1) / 2);
+    const int rows = (static_cast<int>(N) + columns - 1) / columns;
     for (int i = 0; i < static_cast<int>(N); ++i) {
         auto* radio = new QRadioButton(QString::fromUtf8(names[i]), box);
         buttons->addButton(radio, i);
@@ -200,15 +202,8 @@ QWidget* TGBROptionsDlg::CreatePagePage() {
     marginLayout->addRow(unitNote_);
 
     orientGroup_ = new QButtonGroup(this);
-    auto* orientBox = new QGroupBox(QStringLiteral("Orientation"), page);
-    orientBox->setObjectName(QStringLiteral("OrientGroup"));
-    auto* orientLayout = new QVBoxLayout(orientBox);
-    const QString orientations[] = {QStringLiteral("Portrait"), QStringLiteral("Landscape")};
-    for (int i = 0; i < 2; ++i) {
-        auto* radio = new QRadioButton(orientations[i], orientBox);
-        orientGroup_->addButton(radio, i);
-        orientLayout->addWidget(radio);
-    }
+    QGroupBox* orientBox = RadioGroup(QStringLiteral("Orientation"), QStringLiteral("OrientGroup"),
+                                      kOrientations, orientGroup_, page, 1);
     colSpin_ = new QSpinBox(page);
     colSpin_->setObjectName(QStringLiteral("ColSpin"));
     colSpin_->setRange(0, kMaxColumns);
@@ -233,15 +228,8 @@ QWidget* TGBROptionsDlg::CreateOtherPage() {
     titleEdit_ = new QLineEdit(page);
     titleEdit_->setObjectName(QStringLiteral("TitleEdit"));
     unitGroup_ = new QButtonGroup(this);
-    auto* unitBox = new QGroupBox(QStringLiteral("Units"), page);
-    unitBox->setObjectName(QStringLiteral("UnitGroup"));
-    auto* unitLayout = new QVBoxLayout(unitBox);
-    const QString units[] = {QStringLiteral("Inches"), QStringLiteral("Millimeters")};
-    for (int i = 0; i < 2; ++i) {
-        auto* radio = new QRadioButton(units[i], unitBox);
-        unitGroup_->addButton(radio, i);
-        unitLayout->addWidget(radio);
-    }
+    QGroupBox* unitBox = RadioGroup(QStringLiteral("Units"), QStringLiteral("UnitGroup"), kUnits,
+                                    unitGroup_, page, 1);
     connect(unitGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) UnitsChosen();
     });
