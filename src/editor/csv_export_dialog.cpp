@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "csv_import_dialog.h"
 #include "grade_dialog.h"
 #include "gradebook.h"
 #include "help.h"
@@ -37,14 +38,8 @@ constexpr std::array<TSeparatorChoice, 3> kSeparators = {
 }  // namespace
 
 TExportDlg::TExportDlg(THelpSystem& help, QWidget* parent) : QDialog(parent), help_(help) {
-    setObjectName(QStringLiteral("ExportDlg"));
-    setWindowTitle(kCaption);
-    setModal(true);
-    // Made after the main window took its display font: follow it as the other windows do.
-    setAttribute(Qt::WA_WindowPropagation);
-    SetHelpContext(this, kDialogContext);
+    SetUpExchangeDialog(*this, help_, QStringLiteral("ExportDlg"), kCaption, kDialogContext);
     CreateControls();
-    help_.InstallHelpKey(this);
     Load();
 }
 

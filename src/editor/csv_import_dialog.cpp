@@ -72,16 +72,22 @@ QString PreviewText(const std::string& field) {
 
 }  // namespace
 
+void SetUpExchangeDialog(QDialog& dialog, THelpSystem& help, const QString& objectName,
+                         const QString& caption, int context) {
+    dialog.setObjectName(objectName);
+    dialog.setWindowTitle(caption);
+    dialog.setModal(true);
+    // Made after the main window took its display font: follow it as the other windows do.
+    dialog.setAttribute(Qt::WA_WindowPropagation);
+    SetHelpContext(&dialog, context);
+    help.InstallHelpKey(&dialog);
+}
+
 TImportStudentsDlg::TImportStudentsDlg(THelpSystem& help, QWidget* parent)
     : QDialog(parent), help_(help) {
-    setObjectName(QStringLiteral("ImportStudentsDlg"));
-    setWindowTitle(kCaption);
-    setModal(true);
-    // Made after the main window took its display font: follow it as the other windows do.
-    setAttribute(Qt::WA_WindowPropagation);
-    SetHelpContext(this, kDialogContext);
+    SetUpExchangeDialog(*this, help_, QStringLiteral("ImportStudentsDlg"), kCaption,
+                        kDialogContext);
     CreateControls();
-    help_.InstallHelpKey(this);
 }
 
 void TImportStudentsDlg::CreateControls() {

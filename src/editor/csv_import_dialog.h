@@ -26,6 +26,11 @@ namespace tq {
 class TGradebookData;
 class THelpSystem;
 
+// What the CSV exchange dialogs set up alike: object name, caption, modality, the main window's
+// display font, and the help context with its F1 key.
+void SetUpExchangeDialog(QDialog& dialog, THelpSystem& help, const QString& objectName,
+                         const QString& caption, int context);
+
 class TImportStudentsDlg : public QDialog {
     Q_OBJECT
   public:

@@ -102,9 +102,8 @@ class TestCsvDialogs : public QObject {
     void headerIsGuessedFromTheFirstRow_data();
     void headerIsGuessedFromTheFirstRow();
     void chosenColumnsAreImported();
-    void importThatAddsNothingSaysSo();
-    void damagedRosterChangesNothing_data();
-    void damagedRosterChangesNothing();
+    void importThatChangesNothingSaysWhy_data();
+    void importThatChangesNothingSaysWhy();
     void exportWritesWhatWasChosen_data();
     void exportWritesWhatWasChosen();
     void exportProposesTheBooksNameAndLeavesItUnmodified();
@@ -297,53 +296,47 @@ void TestCsvDialogs::chosenColumnsAreImported() {
     QCOMPARE(book.Students[2].Notes, std::string("likes maths"));
 }
 
-void TestCsvDialogs::importThatAddsNothingSaysSo() {
+void TestCsvDialogs::importThatChangesNothingSaysWhy_data() {
+    QTest::addColumn<QByteArray>("roster");
+    QTest::addColumn<bool>("dialogOpens");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("every student present") << QByteArray("Name,ID\nAnn,1\nBen,\n,\n") << true
+                                           << static_cast<int>(TMessageKind::mkInformation)
+                                           << QStringList{QStringLiteral("No students were added")};
+    // A damaged roster opens no dialog; the message names the file and the line.
+    QTest::newRow("unterminated quote")
+        << QByteArray("Name,ID\r\nNed,5\r\n\"Oda,6\r\nPia,7\r\n") << false
+        << static_cast<int>(TMessageKind::mkError)
+        << QStringList{QStringLiteral("roster.csv"), QStringLiteral("line 3")};
+    QTest::newRow("not UTF-8") << QByteArray("Name\nQu\xE9ntin\n") << false
+                               << static_cast<int>(TMessageKind::mkError)
+                               << QStringList{QStringLiteral("roster.csv"),
+                                              QStringLiteral("line 2")};
+}
+
+// The book, as its saved bytes, and its modified flag stay as they were.
+void TestCsvDialogs::importThatChangesNothingSaysWhy() {
+    QFETCH(QByteArray, roster);
+    QFETCH(bool, dialogOpens);
+    QFETCH(int, kind);
+    QFETCH(QStringList, said);
     const auto form = StartOnBook();
     const std::string before =
         SavedBytes(form->GradeGrid1()->Gradebook(), home_->Path(QStringLiteral("before.gbd")));
-    const QString roster = home_->Path(QStringLiteral("roster.csv"));
-    WriteFile(roster, "Name,ID\nAnn,1\nBen,\n,\n");
-    dialogs_->Answer(roster);
+    const QString path = home_->Path(QStringLiteral("roster.csv"));
+    WriteFile(path, roster.toStdString());
+    dialogs_->Answer(path);
     prompter_->Answer(TButton::btOK);
     const int handled =
         HandleDialogs([&] { form->Action(kImport)->trigger(); },
                       {[](QWidget* dialog) { Find<QPushButton>(dialog, "OKBtn")->click(); }});
-    QCOMPARE(handled, 1);
-    QCOMPARE(prompter_->Shown().size(), std::size_t{1});
-    QCOMPARE(prompter_->Shown()[0].Kind, TMessageKind::mkInformation);
-    QVERIFY2(prompter_->Shown()[0].Text.startsWith(QStringLiteral("No students were added")),
-             qPrintable(prompter_->Shown()[0].Text));
-    QVERIFY(!form->GradeGrid1()->Modified());
-    QCOMPARE(SavedBytes(form->GradeGrid1()->Gradebook(), home_->Path(QStringLiteral("after.gbd"))),
-             before);
-}
-
-void TestCsvDialogs::damagedRosterChangesNothing_data() {
-    QTest::addColumn<QByteArray>("roster");
-    QTest::addColumn<QString>("where");
-    QTest::newRow("unterminated quote")
-        << QByteArray("Name,ID\r\nNed,5\r\n\"Oda,6\r\nPia,7\r\n") << QStringLiteral("line 3");
-    QTest::newRow("not UTF-8") << QByteArray("Name\nQu\xE9ntin\n") << QStringLiteral("line 2");
-}
-
-// No dialog opens; the message names the file and the line; the book and its flag stay.
-void TestCsvDialogs::damagedRosterChangesNothing() {
-    QFETCH(QByteArray, roster);
-    QFETCH(QString, where);
-    const auto form = StartOnBook();
-    const std::string before =
-        SavedBytes(form->GradeGrid1()->Gradebook(), home_->Path(QStringLiteral("before.gbd")));
-    const QString path = home_->Path(QStringLiteral("damaged.csv"));
-    WriteFile(path, roster.toStdString());
-    dialogs_->Answer(path);
-    prompter_->Answer(TButton::btOK);
-    const int handled = HandleDialogs([&] { form->Action(kImport)->trigger(); }, {[](QWidget*) {}});
-    QCOMPARE(handled, 0);
+    QCOMPARE(handled, dialogOpens ? 1 : 0);
     QCOMPARE(prompter_->Shown().size(), std::size_t{1});
     const TMessage& message = prompter_->Shown()[0];
-    QCOMPARE(message.Kind, TMessageKind::mkError);
-    QVERIFY2(message.Text.contains(where) && message.Text.contains(QStringLiteral("damaged.csv")),
-             qPrintable(message.Text));
+    QCOMPARE(static_cast<int>(message.Kind), kind);
+    for (const QString& part : said)
+        QVERIFY2(message.Text.contains(part), qPrintable(message.Text));
     QVERIFY(!form->GradeGrid1()->Modified());
     QCOMPARE(SavedBytes(form->GradeGrid1()->Gradebook(), home_->Path(QStringLiteral("after.gbd"))),
              before);
