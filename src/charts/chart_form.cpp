@@ -447,6 +447,7 @@ TChartDescription TChartForm::Description() const {
     if (box->currentIndex() >= 1) description.ChosenName = box->currentText();
     description.SingleLetterRanges = SingleLetterDown();
     description.LetterStatistics = LetterStatsDown();
+    description.GradeLabels = series_.LabelsOfGrades;
     return description;
 }
 
@@ -465,6 +466,13 @@ double TChartForm::RowValue(int row) const {
 double TChartForm::RowLowerBound(int row) const {
     const TRealList& ranges = series_.HistogramRanges;
     return row >= 0 && row < ranges.Count() ? ranges.Value(row) : 0;
+}
+
+std::optional<QString> TChartForm::RowName(int row) const {
+    const TRealList& rows = series_.ChartData;
+    if (row < 0 || row >= rows.Count()) return QString();
+    const std::string& label = rows.Text(row);
+    return FromUtf8(series_.LabelsOfGrades ? GradeNameByLabel(label) : StudentNameByLabel(label));
 }
 
 QString TChartForm::ChartDescriptionStart() const {

@@ -112,6 +112,8 @@ class TChartForm : public QDialog, public TChartProvider {
     QString RowLabel(int row) const override;
     double RowValue(int row) const override;
     double RowLowerBound(int row) const override;
+    // The names of the gradebook the window shows, not of the report's copy of some book.
+    std::optional<QString> RowName(int row) const override;
 
   protected:
     void done(int result) override;

@@ -3,6 +3,7 @@
 // describe it. The charts window implements it; without one (the designer) charts have no rows.
 
 #include <QString>
+#include <optional>
 
 namespace tq {
 
@@ -18,6 +19,9 @@ struct TChartDescription {
     QString ChosenName;
     bool SingleLetterRanges = false;
     bool LetterStatistics = false;
+    // The rows' labels are grades' short labels, else students' initials (one grade's results
+    // are grade data labelled with students' initials).
+    bool GradeLabels = false;
 };
 
 class TChartProvider {
@@ -34,6 +38,9 @@ class TChartProvider {
     virtual double RowValue(int row) const = 0;
     // Histogram: the lower bound of the range.
     virtual double RowLowerBound(int row) const = 0;
+    // Not histogram: the name of the student or grade the row's label stands for, as the chart
+    // knows it; nothing when the report is to look the label up in its own gradebook.
+    virtual std::optional<QString> RowName(int) const { return std::nullopt; }
 };
 
 }  // namespace tq

@@ -265,8 +265,9 @@ std::optional<QString> TGBReports::ChartValue(const QString& name) {
         Cursor.ChartNameTail = QStringLiteral(" and <") + bound;
         return text;
     }
-    return description.StudentData ? NameWithInitials(book_->Students, chart_->RowLabel(row))
-                                   : NameWithInitials(book_->Grades, chart_->RowLabel(row));
+    if (const std::optional<QString> known = chart_->RowName(row)) return *known;
+    return description.GradeLabels ? NameWithInitials(book_->Grades, chart_->RowLabel(row))
+                                   : NameWithInitials(book_->Students, chart_->RowLabel(row));
 }
 
 }  // namespace tq
