@@ -108,6 +108,8 @@ class TestShippedTemplates : public QObject {
   private:
     TGradebookData sample_;
     QTemporaryDir dir_;
+    // The private folder of the chart picture lies in here, not in the user's own.
+    QTemporaryDir runtime_;
 
     // Prepares the shipped template over `book`, writes the PDF and reads its text back.
     void Render(const QString& fileName, const TGradebookData& book, TRendered& out,
@@ -153,6 +155,8 @@ class TestShippedTemplates : public QObject {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         QVERIFY(dir_.isValid());
+        QVERIFY(runtime_.isValid());
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
         sample_.LoadFromFile(TQ_SOURCE_DIR "/examples/sample.gbd");
     }
 
@@ -388,8 +392,6 @@ class TestShippedTemplates : public QObject {
     // The chart picture is read from the private folder; without one the chart prints with its
     // description and a warning says why.
     void chartPicture() {
-        QTemporaryDir runtime;
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
         TRendered out;
         Render(QStringLiteral("chart.frf"), sample_, out, true);
         if (QTest::currentTestFailed()) return;
