@@ -79,6 +79,10 @@ class TTQLReportForm : public QMainWindow {
     // the chosen one, or an invalid colour for Cancel.
     std::function<QColor(const QColor& start)> ChooseColor;
 
+    // Where the default templates (".grt") are found: the program folder unless set (also for
+    // the report options dialog).
+    void SetTemplateFolder(const QString& folder);
+
     // ---- Settings.
     void LoadSettings();
     void SaveSettings();
@@ -231,6 +235,7 @@ class TTQLReportForm : public QMainWindow {
     QString reportFileName_;
     QString startupReport_;
     QString documentsFolder_;
+    QString templateFolder_;
     TDesignerWindowSettings window_;
     bool appendFieldMode_ = false;
     bool syncing_ = false;

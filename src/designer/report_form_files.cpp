@@ -94,8 +94,12 @@ bool TTQLReportForm::ConfirmSaveChanges() {
 QString TTQLReportForm::DefaultTemplateFor(const QString& path) const {
     if (path.isEmpty()) return {};
     const QString name = QFileInfo(path).completeBaseName() + QStringLiteral(".grt");
-    const QString defaultPath = QDir(ProgramFolder()).filePath(name);
-    return IsExistingFile(defaultPath) ? defaultPath : QString();
+    const QDir folder(templateFolder_.isEmpty() ? ProgramFolder() : templateFolder_);
+    // The shipped templates have lower-case names; file systems may tell letter cases apart.
+    for (const QString& candidate : {name, name.toLower()}) {
+        if (IsExistingFile(folder.filePath(candidate))) return folder.filePath(candidate);
+    }
+    return {};
 }
 
 bool TTQLReportForm::IsStandardReport(const QString& path) const {
@@ -123,6 +127,11 @@ QString TTQLReportForm::AskForReportName(bool open) {
     request.Filter = QStringLiteral("Gradebook Report Files|*.tqr");
     request.ConfirmOverwrite = true;
     return FileDialogs().GetSaveFileName(request).FileName;
+}
+
+void TTQLReportForm::SetTemplateFolder(const QString& folder) {
+    templateFolder_ = folder;
+    optionsDlg_->TemplateFolder = folder;
 }
 
 // ---- File menu

@@ -225,9 +225,12 @@ void TTQLReportForm::CreateFormatToolBar() {
     fontSizeCombo_->setToolTip(QStringLiteral("Font Size"));
     fontSizeCombo_->setEditable(true);
     fontSizeCombo_->setInsertPolicy(QComboBox::NoInsert);
+    // Every typed character applies: completing "1" to "10" would apply a size not typed.
+    fontSizeCombo_->setCompleter(nullptr);
     fontSizeCombo_->addItems(kFontSizes);
     fontSizeCombo_->setMinimumContentsLength(3);
-    connect(fontSizeCombo_, &QComboBox::currentTextChanged, this, &TTQLReportForm::FontSizeTyped);
+    connect(fontSizeCombo_, &QComboBox::editTextChanged, this, &TTQLReportForm::FontSizeTyped);
+    connect(fontSizeCombo_, &QComboBox::textActivated, this, &TTQLReportForm::FontSizeTyped);
     bar->addWidget(fontSizeCombo_);
     fontColorPanel_ = AddColorPanel(bar, QStringLiteral("FontColorPanel"),
                                     QStringLiteral("Font Color"), [this] { ChooseFontColor(); });
