@@ -270,7 +270,7 @@ void BuildGradebook(TGBReport& report, TVariant variant) {
          {{TBandKind::bkMasterHeader, 46},
           {TBandKind::bkMasterData, kRowHeight},
           {TBandKind::bkMasterFooter, kHeadingHeight},
-          {TBandKind::bkCrossHeader, 170},
+          {TBandKind::bkCrossHeader, 150},
           {TBandKind::bkCrossData, 52},
           {TBandKind::bkCrossFooter, averageWidth + letterWidth}}});
     page.RepeatCrossHeader = true;
@@ -286,6 +286,7 @@ void BuildGradebook(TGBReport& report, TVariant variant) {
     AddCell(page, header, names, 0, names.dx, QStringLiteral("Student"), bottomHeading);
     TLook gradeName = Heading(kAlignCenter);
     gradeName.Size = 7;
+    gradeName.Style = 0;
     gradeName.Align = kAlignCenter | kAlignBottom;
     gradeName.Flags = kMemoWordWrap;
     gradeName.Frame = kFrameTop;
@@ -357,9 +358,9 @@ void BuildCriteria(TGBReport& report, TVariant variant) {
               {54, "Points", "[Grade Points]", kAlignRight},
               {54, "Weight", "[Grade Weight]", kAlignRight},
               {50, "Curve", "[Grade Curve Amount]", kAlignRight, true},
-              {66, "Extra credit", "[Grade Extra Credit Yes Only]", kAlignCenter, true},
-              {96, "% of final grade", "[Grade Percent of Grade]%", kAlignRight},
-              {118, "Class average", "[Class Average Number]  [Class Average Letter]", kAlignRight,
+              {74, "Extra credit", "[Grade Extra Credit Yes Only]", kAlignCenter, true},
+              {108, "% of final grade", "[Grade Percent of Grade]%", kAlignRight},
+              {100, "Class average", "[Class Average Number]  [Class Average Letter]", kAlignRight,
                true}},
              variant);
 
