@@ -7,10 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QtTest>
 #include <memory>
 
 #include "chart_form.h"
+#include "configure_reports_dialog.h"
+#include "editor_help.h"
 #include "editor/editor_test_support.h"
 #include "gb_reports.h"
 #include "grade_grid.h"
@@ -63,6 +66,7 @@ class TestPrintFlow : public QObject {
     void optionsInThePreviewGoesBackWithTheChoicesKept();
     void everyPrintCommandStartsWithAllStudentsAndGrades();
     void reportListIsReloadedAtEveryActivation();
+    void helpButtonsShowTheirPages();
 
   private:
     std::unique_ptr<TTestHome> home_;
@@ -155,6 +159,21 @@ void TestPrintFlow::reportListIsReloadedAtEveryActivation() {
     QCOMPARE(form_->ReportList().Items.first(), other);
     QCOMPARE(form_->ReportList().Items.size(), 4);
     QVERIFY(form_->ChartForm().findChild<QAction*>(QStringLiteral("PrintButton"))->isEnabled());
+}
+
+void TestPrintFlow::helpButtonsShowTheirPages() {
+    THelpSystem help(QStringLiteral(TQ_SOURCE_DIR "/resources/help/Gradebook"),
+                     GradebookHelpTopics());
+    const auto shownPage = [&] {
+        return help.Window() ? QFileInfo(help.Window()->Browser()->source().toLocalFile()).fileName()
+                             : QString();
+    };
+    form_->PrintOptions().SetHelpSystem(&help);
+    Child<QPushButton>(&form_->PrintOptions(), "HelpBtn")->click();
+    QCOMPARE(shownPage(), QStringLiteral("PrintingTheGradebook.htm"));
+    form_->ConfigureReportsDlg().SetHelpSystem(&help);
+    Child<QPushButton>(&form_->ConfigureReportsDlg(), "HelpBtn")->click();
+    QCOMPARE(shownPage(), QStringLiteral("ConfiguringReports.htm"));
 }
 
 QTEST_MAIN(TestPrintFlow)
