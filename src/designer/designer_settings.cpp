@@ -60,8 +60,7 @@ void LoadDesignerSettings(const TSettingsStore& store, TDesignerSettings& settin
     }
     window.LastReport =
         UnquotedPath(store.ReadText(kFilesSection, kLastReportValue, window.LastReport));
-    window.LastGradebook =
-        store.ReadText(kFilesSection, kLastGradebookValue, window.LastGradebook);
+    window.LastGradebook = store.ReadText(kFilesSection, kLastGradebookValue, window.LastGradebook);
     const int grid = store.ReadInteger(kSnapGrid, QStringLiteral("Size"), window.GridSize);
     // A step of zero or less would stall snapping; a huge one makes the page unusable.
     if (grid >= 1 && grid <= kMaxGridSize) window.GridSize = grid;

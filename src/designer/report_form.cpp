@@ -93,9 +93,7 @@ TTQLReportForm::~TTQLReportForm() {
 
 TGBReport& TTQLReportForm::Report() const { return reports_->Report(); }
 
-QAction* TTQLReportForm::Action(const QString& name) const {
-    return findChild<QAction*>(name);
-}
+QAction* TTQLReportForm::Action(const QString& name) const { return findChild<QAction*>(name); }
 
 void TTQLReportForm::ConnectView() {
     connect(preview_, &TGRDesignView::OnMouseMove, this,
@@ -375,11 +373,20 @@ bool TTQLReportForm::HandleKey(QKeyEvent* event) {
     int dx = 0;
     int dy = 0;
     switch (key) {
-        case Qt::Key_Left: dx = -1; break;
-        case Qt::Key_Right: dx = 1; break;
-        case Qt::Key_Up: dy = -1; break;
-        case Qt::Key_Down: dy = 1; break;
-        default: return false;
+        case Qt::Key_Left:
+            dx = -1;
+            break;
+        case Qt::Key_Right:
+            dx = 1;
+            break;
+        case Qt::Key_Up:
+            dy = -1;
+            break;
+        case Qt::Key_Down:
+            dy = 1;
+            break;
+        default:
+            return false;
     }
     const int selected = preview_->SelectedCount();
     if (modifiers == Qt::ControlModifier || modifiers == Qt::ShiftModifier) {

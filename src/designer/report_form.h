@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "design_view.h"
 #include "designer_settings.h"
@@ -173,6 +174,16 @@ class TTQLReportForm : public QMainWindow {
                        const std::function<void()>& run, const QKeySequence& shortcut = {});
     QAction* AddCheckAction(QWidget* owner, const QString& name, const QString& text,
                             const std::function<void()>& run, const QKeySequence& shortcut = {});
+    // One entry of a group of check items.
+    struct TCheckItem {
+        QString Name;
+        QString Text;
+        std::function<void()> Run;
+        QString Shortcut = {};
+    };
+    // Check items of which at most one (or, with `oneChecked`, exactly one) is checked.
+    QActionGroup* AddCheckGroup(QWidget* owner, const std::vector<TCheckItem>& items,
+                                bool oneChecked = false);
     QToolButton* AddColorPanel(QToolBar* bar, const QString& name, const QString& hint,
                                const std::function<void()>& run);
     void ConnectView();
@@ -218,6 +229,7 @@ class TTQLReportForm : public QMainWindow {
     bool AskForGradebook();
     void RunReport(bool startWithPreview);
     QString AskForReportName(bool open);
+    QString AskForGradebookName() const;
     void SetCommandsEnabled(const QStringList& names, bool enabled);
     void SetChecked(const QString& name, bool checked);
 

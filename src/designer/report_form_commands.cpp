@@ -26,14 +26,14 @@ constexpr int kMaxFontSize = 999;
 void SetBits(int& field, int mask, int value) { field = (field & ~mask) | (value & mask); }
 
 const QStringList kFrameCommands = {
-    QStringLiteral("FrameTopBtn"),       QStringLiteral("FrameLeftBtn"),
-    QStringLiteral("FrameBottomBtn"),    QStringLiteral("FrameRightBtn"),
-    QStringLiteral("FrameAllBtn"),       QStringLiteral("FrameNoneBtn"),
-    QStringLiteral("FrameWidthEdit"),    QStringLiteral("FrameColorPanel"),
-    QStringLiteral("BGColorPanel"),      QStringLiteral("StretchAllBtn"),
-    QStringLiteral("StretchHorzBtn"),    QStringLiteral("StretchVertBtn"),
-    QStringLiteral("ConstrainBtn"),      QStringLiteral("StretchAllItem"),
-    QStringLiteral("StretchHorzItem"),   QStringLiteral("StretchVertItem"),
+    QStringLiteral("FrameTopBtn"),          QStringLiteral("FrameLeftBtn"),
+    QStringLiteral("FrameBottomBtn"),       QStringLiteral("FrameRightBtn"),
+    QStringLiteral("FrameAllBtn"),          QStringLiteral("FrameNoneBtn"),
+    QStringLiteral("FrameWidthEdit"),       QStringLiteral("FrameColorPanel"),
+    QStringLiteral("BGColorPanel"),         QStringLiteral("StretchAllBtn"),
+    QStringLiteral("StretchHorzBtn"),       QStringLiteral("StretchVertBtn"),
+    QStringLiteral("ConstrainBtn"),         QStringLiteral("StretchAllItem"),
+    QStringLiteral("StretchHorzItem"),      QStringLiteral("StretchVertItem"),
     QStringLiteral("ConstrainSelectedItem")};
 
 const QStringList kTextCommands = {
@@ -190,8 +190,7 @@ void TTQLReportForm::FontSizeTyped(const QString& text) {
 void TTQLReportForm::FrameTextTyped(const QString& text) {
     if (!CanFormat()) return;
     ApplyToSelection(
-        QStringLiteral("Text"), [text](TMemoView& memo) { memo.Lines = QStringList{text}; },
-        false);
+        QStringLiteral("Text"), [text](TMemoView& memo) { memo.Lines = QStringList{text}; }, false);
 }
 
 // ---- fields
@@ -208,14 +207,14 @@ void TTQLReportForm::PreviewSelectField(TMemoView* memo) {
 
 void TTQLReportForm::InsertField(const QString& caption) {
     if (syncing_ || !TopSelectedMemo()) return;
-    const QString field = QLatin1Char('[') + QString(caption).remove(QLatin1Char('&')) +
-                          QLatin1Char(']');
+    const QString field =
+        QLatin1Char('[') + QString(caption).remove(QLatin1Char('&')) + QLatin1Char(']');
     const bool append = appendFieldMode_;
     ApplyToSelection(
         QStringLiteral("Insert Field"),
         [field, append](TMemoView& memo) {
-            const bool empty = memo.Lines.isEmpty() ||
-                               (memo.Lines.size() == 1 && memo.Lines.front().isEmpty());
+            const bool empty =
+                memo.Lines.isEmpty() || (memo.Lines.size() == 1 && memo.Lines.front().isEmpty());
             if (!append || empty) {
                 memo.Lines = QStringList{field};
             } else {
@@ -379,8 +378,9 @@ void TTQLReportForm::SyncFormat(const TMemoView& memo) {
         SetChecked(QLatin1String(name) + QStringLiteral("Item"), memo.FontStyle & bit);
     }
     const int horizontal = memo.Alignment & kAlignHorzMask;
-    const std::pair<const char*, int> horizontals[] = {
-        {"LeftJustify", kAlignLeft}, {"RightJustify", kAlignRight}, {"CenterJustify", kAlignCenter}};
+    const std::pair<const char*, int> horizontals[] = {{"LeftJustify", kAlignLeft},
+                                                       {"RightJustify", kAlignRight},
+                                                       {"CenterJustify", kAlignCenter}};
     for (const auto& [name, value] : horizontals) {
         SetChecked(QLatin1String(name) + QStringLiteral("Btn"), horizontal == value);
         SetChecked(QLatin1String(name) + QStringLiteral("Item"), horizontal == value);

@@ -163,14 +163,18 @@ void TTQLReportForm::OpenCommand() {
     if (!path.isEmpty()) LoadReport(path);
 }
 
-void TTQLReportForm::OpenGradebookCommand() {
+QString TTQLReportForm::AskForGradebookName() const {
     TFileDialogRequest request;
     request.Title = QStringLiteral("Open Gradebook");
     request.Filter = QStringLiteral("Tallyquill Files|*.gbd");
     request.DefaultExtension = QStringLiteral("gbd");
     request.InitialFolder = documentsFolder_;
     request.MustExist = true;
-    const QString path = FileDialogs().GetOpenFileName(request).FileName;
+    return FileDialogs().GetOpenFileName(request).FileName;
+}
+
+void TTQLReportForm::OpenGradebookCommand() {
+    const QString path = AskForGradebookName();
     if (path.isEmpty()) return;
     LoadGradebook(path);
     UpdateCaption();
@@ -232,13 +236,7 @@ bool TTQLReportForm::LoadGradebook(const QString& path) {
 
 bool TTQLReportForm::AskForGradebook() {
     if (IsExistingFile(QString::fromStdString(reports_->ReportGradebook().FileName))) return true;
-    TFileDialogRequest request;
-    request.Title = QStringLiteral("Open Gradebook");
-    request.Filter = QStringLiteral("Tallyquill Files|*.gbd");
-    request.DefaultExtension = QStringLiteral("gbd");
-    request.InitialFolder = documentsFolder_;
-    request.MustExist = true;
-    const QString path = FileDialogs().GetOpenFileName(request).FileName;
+    const QString path = AskForGradebookName();
     if (path.isEmpty() || !LoadGradebook(path)) return false;
     UpdateCaption();
     return true;

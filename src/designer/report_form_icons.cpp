@@ -76,8 +76,8 @@ void Stretch(QPainter& painter, bool horizontal, bool vertical) {
 void Arrow(QPainter& painter) {
     painter.setPen(QPen(kInk, 1));
     painter.setBrush(Qt::white);
-    painter.drawPolygon(QPolygonF({{4, 1}, {4, 13}, {7, 10}, {9.5, 15}, {11, 14}, {8.5, 9.5},
-                                   {12.5, 9.5}}));
+    painter.drawPolygon(
+        QPolygonF({{4, 1}, {4, 13}, {7, 10}, {9.5, 15}, {11, 14}, {8.5, 9.5}, {12.5, 9.5}}));
 }
 
 void FramedText(QPainter& painter, bool field) {

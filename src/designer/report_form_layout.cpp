@@ -56,8 +56,7 @@ QIcon FontKindIcon(bool scalable) {
 }  // namespace
 
 QAction* TTQLReportForm::AddAction(QWidget* owner, const QString& name, const QString& text,
-                                   const std::function<void()>& run,
-                                   const QKeySequence& shortcut) {
+                                   const std::function<void()>& run, const QKeySequence& shortcut) {
     auto* action = new QAction(text, this);
     action->setObjectName(name);
     action->setShortcut(shortcut);
@@ -78,8 +77,19 @@ QAction* TTQLReportForm::AddCheckAction(QWidget* owner, const QString& name, con
     return action;
 }
 
-QToolButton* TTQLReportForm::AddColorPanel(QToolBar* bar, const QString& name,
-                                           const QString& hint,
+QActionGroup* TTQLReportForm::AddCheckGroup(QWidget* owner, const std::vector<TCheckItem>& items,
+                                            bool oneChecked) {
+    auto* group = new QActionGroup(this);
+    group->setExclusionPolicy(oneChecked ? QActionGroup::ExclusionPolicy::Exclusive
+                                         : QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const TCheckItem& item : items) {
+        group->addAction(
+            AddCheckAction(owner, item.Name, item.Text, item.Run, QKeySequence(item.Shortcut)));
+    }
+    return group;
+}
+
+QToolButton* TTQLReportForm::AddColorPanel(QToolBar* bar, const QString& name, const QString& hint,
                                            const std::function<void()>& run) {
     auto* panel = new QToolButton(bar);
     panel->setObjectName(name);
@@ -103,7 +113,8 @@ void TTQLReportForm::CreateToolBars() {
 
 void TTQLReportForm::CreateMainToolBar() {
     QToolBar* bar = NewToolBar(this, QStringLiteral("MainToolBar"), QStringLiteral("Report"));
-    AddAction(bar, QStringLiteral("NewBtn"), QStringLiteral("New Report"), [this] { NewCommand(); });
+    AddAction(bar, QStringLiteral("NewBtn"), QStringLiteral("New Report"),
+              [this] { NewCommand(); });
     AddAction(bar, QStringLiteral("OpenBtn"), QStringLiteral("Open Report"),
               [this] { OpenCommand(); });
     AddAction(bar, QStringLiteral("SaveBtn"), QStringLiteral("Save Report"),
@@ -113,24 +124,22 @@ void TTQLReportForm::CreateMainToolBar() {
     bar->addSeparator();
     AddAction(bar, QStringLiteral("CutBtn"), QStringLiteral("Cut"), [this] { CutCommand(); });
     AddAction(bar, QStringLiteral("CopyBtn"), QStringLiteral("Copy"), [this] { CopyCommand(); });
-    AddAction(bar, QStringLiteral("PasteBtn"), QStringLiteral("Paste"),
-              [this] { PasteCommand(); });
+    AddAction(bar, QStringLiteral("PasteBtn"), QStringLiteral("Paste"), [this] { PasteCommand(); });
     bar->addSeparator();
     AddAction(bar, QStringLiteral("ToFrontBtn"), QStringLiteral("Bring To Front"),
               [this] { BringToFront(); });
     AddAction(bar, QStringLiteral("ToBackBtn"), QStringLiteral("Send To Back"),
               [this] { SendToBack(); });
     bar->addSeparator();
-    modeButtons_ = new QActionGroup(this);
-    const QStringList names = {QStringLiteral("SelectBtn"), QStringLiteral("AddFrameBtn"),
-                               QStringLiteral("AddFieldBtn")};
-    const QStringList hints = {QStringLiteral("Select Objects"), QStringLiteral("Add Framed Text"),
-                               QStringLiteral("Add Gradebook Field")};
-    for (int mode = 0; mode < names.size(); ++mode) {
-        QAction* button =
-            AddCheckAction(bar, names[mode], hints[mode], [this, mode] { SetEditMode(mode); });
-        modeButtons_->addAction(button);
-    }
+    modeButtons_ =
+        AddCheckGroup(bar,
+                      {{QStringLiteral("SelectBtn"), QStringLiteral("Select Objects"),
+                        [this] { SetEditMode(kEditSelect); }},
+                       {QStringLiteral("AddFrameBtn"), QStringLiteral("Add Framed Text"),
+                        [this] { SetEditMode(kEditAddText); }},
+                       {QStringLiteral("AddFieldBtn"), QStringLiteral("Add Gradebook Field"),
+                        [this] { SetEditMode(kEditAddField); }}},
+                      true);
     modeButtons_->actions().front()->setChecked(true);
     bar->addSeparator();
     AddAction(bar, QStringLiteral("EditBandsBtn"), QStringLiteral("Report Bands Options"),
@@ -153,8 +162,9 @@ void TTQLReportForm::CreateFrameToolBar() {
               [this] { SetFrameSides(kFrameAll); });
     AddAction(bar, QStringLiteral("FrameNoneBtn"), QStringLiteral("No Borders"),
               [this] { SetFrameSides(0); });
-    frameColorPanel_ = AddColorPanel(bar, QStringLiteral("FrameColorPanel"),
-                                     QStringLiteral("Border Color"), [this] { ChooseFrameColor(); });
+    frameColorPanel_ =
+        AddColorPanel(bar, QStringLiteral("FrameColorPanel"), QStringLiteral("Border Color"),
+                      [this] { ChooseFrameColor(); });
     frameWidthEdit_ = new QSpinBox(bar);
     frameWidthEdit_->setObjectName(QStringLiteral("FrameWidthEdit"));
     frameWidthEdit_->setToolTip(QStringLiteral("Border Width"));
@@ -162,8 +172,9 @@ void TTQLReportForm::CreateFrameToolBar() {
     frameWidthEdit_->setValue(1);
     connect(frameWidthEdit_, &QSpinBox::valueChanged, this, &TTQLReportForm::SetFrameWidth);
     bar->addWidget(frameWidthEdit_);
-    bgColorPanel_ = AddColorPanel(bar, QStringLiteral("BGColorPanel"),
-                                  QStringLiteral("Background Color"), [this] { ChooseFillColor(); });
+    bgColorPanel_ =
+        AddColorPanel(bar, QStringLiteral("BGColorPanel"), QStringLiteral("Background Color"),
+                      [this] { ChooseFillColor(); });
     bar->addSeparator();
     AddAction(bar, QStringLiteral("StretchAllBtn"), QStringLiteral("Stretch to Band"),
               [this] { StretchSelection(kStretchAll); });
@@ -194,16 +205,14 @@ void TTQLReportForm::CreateTextRow() {
     selectFieldBtn_ = new QPushButton(QStringLiteral("Select Field"), bar);
     selectFieldBtn_->setObjectName(QStringLiteral("SelectFieldBtn"));
     selectFieldBtn_->setToolTip(QStringLiteral("Select Field"));
-    connect(selectFieldBtn_, &QPushButton::clicked, this, [this] {
-        OpenFieldMenu(false, selectFieldBtn_->mapToGlobal(QPoint(0, 0)));
-    });
+    connect(selectFieldBtn_, &QPushButton::clicked, this,
+            [this] { OpenFieldMenu(false, selectFieldBtn_->mapToGlobal(QPoint(0, 0))); });
     bar->addWidget(selectFieldBtn_);
     appendFieldBtn_ = new QPushButton(QStringLiteral("Append Field"), bar);
     appendFieldBtn_->setObjectName(QStringLiteral("AppendFieldBtn"));
     appendFieldBtn_->setToolTip(QStringLiteral("Append Field"));
-    connect(appendFieldBtn_, &QPushButton::clicked, this, [this] {
-        OpenFieldMenu(true, appendFieldBtn_->mapToGlobal(QPoint(0, 0)));
-    });
+    connect(appendFieldBtn_, &QPushButton::clicked, this,
+            [this] { OpenFieldMenu(true, appendFieldBtn_->mapToGlobal(QPoint(0, 0))); });
     bar->addWidget(appendFieldBtn_);
 }
 
@@ -242,29 +251,20 @@ void TTQLReportForm::CreateFormatToolBar() {
     AddCheckAction(bar, QStringLiteral("UnderlineBtn"), QStringLiteral("Toggle Font Underline"),
                    [this] { ToggleFontStyle(kFontUnderline); });
     bar->addSeparator();
-    auto* horizontal = new QActionGroup(this);
-    horizontal->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    horizontal->addAction(AddCheckAction(bar, QStringLiteral("LeftJustifyBtn"),
-                                         QStringLiteral("Left Justify"),
-                                         [this] { SetHorizontalAlignment(kAlignLeft); }));
-    horizontal->addAction(AddCheckAction(bar, QStringLiteral("CenterJustifyBtn"),
-                                         QStringLiteral("Center Justify"),
-                                         [this] { SetHorizontalAlignment(kAlignCenter); }));
-    horizontal->addAction(AddCheckAction(bar, QStringLiteral("RightJustifyBtn"),
-                                         QStringLiteral("Right Justify"),
-                                         [this] { SetHorizontalAlignment(kAlignRight); }));
+    AddCheckGroup(bar, {{QStringLiteral("LeftJustifyBtn"), QStringLiteral("Left Justify"),
+                         [this] { SetHorizontalAlignment(kAlignLeft); }},
+                        {QStringLiteral("CenterJustifyBtn"), QStringLiteral("Center Justify"),
+                         [this] { SetHorizontalAlignment(kAlignCenter); }},
+                        {QStringLiteral("RightJustifyBtn"), QStringLiteral("Right Justify"),
+                         [this] { SetHorizontalAlignment(kAlignRight); }}});
     bar->addSeparator();
-    auto* vertical = new QActionGroup(this);
-    vertical->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    vertical->addAction(AddCheckAction(bar, QStringLiteral("TopJustifyBtn"),
-                                       QStringLiteral("Top Justify"),
-                                       [this] { SetVerticalAlignment(kAlignTop); }));
-    vertical->addAction(AddCheckAction(bar, QStringLiteral("VCenterJustifyBtn"),
-                                       QStringLiteral("Vertical Center Justify"),
-                                       [this] { SetVerticalAlignment(kAlignVCenter); }));
-    vertical->addAction(AddCheckAction(bar, QStringLiteral("BottomJustifyBtn"),
-                                       QStringLiteral("Bottom Justify"),
-                                       [this] { SetVerticalAlignment(kAlignBottom); }));
+    AddCheckGroup(bar,
+                  {{QStringLiteral("TopJustifyBtn"), QStringLiteral("Top Justify"),
+                    [this] { SetVerticalAlignment(kAlignTop); }},
+                   {QStringLiteral("VCenterJustifyBtn"), QStringLiteral("Vertical Center Justify"),
+                    [this] { SetVerticalAlignment(kAlignVCenter); }},
+                   {QStringLiteral("BottomJustifyBtn"), QStringLiteral("Bottom Justify"),
+                    [this] { SetVerticalAlignment(kAlignBottom); }}});
     bar->addSeparator();
     AddCheckAction(bar, QStringLiteral("RotateBtn"), QStringLiteral("Rotate Text"),
                    [this] { ToggleRotation(); });
@@ -287,14 +287,18 @@ void TTQLReportForm::CreateFileMenu() {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->setObjectName(QStringLiteral("FileMenu"));
     QMenu* menu = fileMenu_;
-    AddAction(menu, QStringLiteral("NewItem"), QStringLiteral("&New"), [this] { NewCommand(); },
-              QKeySequence(QStringLiteral("Ctrl+N")));
-    AddAction(menu, QStringLiteral("OpenItem"), QStringLiteral("&Open..."),
-              [this] { OpenCommand(); }, QKeySequence(QStringLiteral("Ctrl+O")));
-    AddAction(menu, QStringLiteral("OpenGradebookItem"), QStringLiteral("Open &Gradebook..."),
-              [this] { OpenGradebookCommand(); }, QKeySequence(QStringLiteral("Ctrl+G")));
-    AddAction(menu, QStringLiteral("SaveItem"), QStringLiteral("&Save"), [this] { SaveCommand(); },
-              QKeySequence(QStringLiteral("Ctrl+S")));
+    AddAction(
+        menu, QStringLiteral("NewItem"), QStringLiteral("&New"), [this] { NewCommand(); },
+        QKeySequence(QStringLiteral("Ctrl+N")));
+    AddAction(
+        menu, QStringLiteral("OpenItem"), QStringLiteral("&Open..."), [this] { OpenCommand(); },
+        QKeySequence(QStringLiteral("Ctrl+O")));
+    AddAction(
+        menu, QStringLiteral("OpenGradebookItem"), QStringLiteral("Open &Gradebook..."),
+        [this] { OpenGradebookCommand(); }, QKeySequence(QStringLiteral("Ctrl+G")));
+    AddAction(
+        menu, QStringLiteral("SaveItem"), QStringLiteral("&Save"), [this] { SaveCommand(); },
+        QKeySequence(QStringLiteral("Ctrl+S")));
     AddAction(menu, QStringLiteral("SaveAsItem"), QStringLiteral("Save &As..."),
               [this] { SaveAsCommand(); });
     AddAction(menu, QStringLiteral("RestoreFileItem"),
@@ -303,8 +307,9 @@ void TTQLReportForm::CreateFileMenu() {
     AddAction(menu, QStringLiteral("RestoreDefaultItem"),
               QStringLiteral("Restore From Default File"), [this] { RestoreFromDefaultCommand(); });
     menu->addSeparator();
-    AddAction(menu, QStringLiteral("PreviewItem"), QStringLiteral("Preview..."),
-              [this] { PreviewCommand(); }, QKeySequence(QStringLiteral("Ctrl+P")));
+    AddAction(
+        menu, QStringLiteral("PreviewItem"), QStringLiteral("Preview..."),
+        [this] { PreviewCommand(); }, QKeySequence(QStringLiteral("Ctrl+P")));
     AddAction(menu, QStringLiteral("PrintItem"), QStringLiteral("&Print..."),
               [this] { PrintCommand(); });
     menu->addSeparator();
@@ -325,37 +330,40 @@ void TTQLReportForm::CreateEditMenu() {
     redoItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
     menu->addAction(redoItem);
     menu->addSeparator();
-    AddAction(menu, QStringLiteral("CutItem"), QStringLiteral("Cu&t"), [this] { CutCommand(); },
-              QKeySequence(QStringLiteral("Ctrl+X")));
-    AddAction(menu, QStringLiteral("CopyItem"), QStringLiteral("&Copy"), [this] { CopyCommand(); },
-              QKeySequence(QStringLiteral("Ctrl+C")));
-    AddAction(menu, QStringLiteral("PasteItem"), QStringLiteral("&Paste"),
-              [this] { PasteCommand(); }, QKeySequence(QStringLiteral("Ctrl+V")));
+    AddAction(
+        menu, QStringLiteral("CutItem"), QStringLiteral("Cu&t"), [this] { CutCommand(); },
+        QKeySequence(QStringLiteral("Ctrl+X")));
+    AddAction(
+        menu, QStringLiteral("CopyItem"), QStringLiteral("&Copy"), [this] { CopyCommand(); },
+        QKeySequence(QStringLiteral("Ctrl+C")));
+    AddAction(
+        menu, QStringLiteral("PasteItem"), QStringLiteral("&Paste"), [this] { PasteCommand(); },
+        QKeySequence(QStringLiteral("Ctrl+V")));
     AddAction(menu, QStringLiteral("DeleteItem"), QStringLiteral("&Delete"),
               [this] { DeleteCommand(); });
-    AddAction(menu, QStringLiteral("SelectAllItem"), QStringLiteral("Select &All"),
-              [this] { preview_->SelectAllObjects(); }, QKeySequence(QStringLiteral("Ctrl+A")));
+    AddAction(
+        menu, QStringLiteral("SelectAllItem"), QStringLiteral("Select &All"),
+        [this] { preview_->SelectAllObjects(); }, QKeySequence(QStringLiteral("Ctrl+A")));
     AddAction(menu, QStringLiteral("ClearSelectedItem"), QStringLiteral("Clear &Selected"),
               [this] { preview_->ClearSelection(); });
     menu->addSeparator();
-    AddAction(menu, QStringLiteral("BringToFrontItem"), QStringLiteral("Bring to &Front"),
-              [this] { BringToFront(); }, QKeySequence(QStringLiteral("Ctrl+F")));
+    AddAction(
+        menu, QStringLiteral("BringToFrontItem"), QStringLiteral("Bring to &Front"),
+        [this] { BringToFront(); }, QKeySequence(QStringLiteral("Ctrl+F")));
     AddAction(menu, QStringLiteral("SendToBackItem"), QStringLiteral("Send to &Back"),
               [this] { SendToBack(); });
     menu->addSeparator();
     editModeMenu_ = menu->addMenu(QStringLiteral("Edit &Mode"));
     editModeMenu_->setObjectName(QStringLiteral("EditModeMenu"));
-    auto* modes = new QActionGroup(this);
-    const QStringList names = {QStringLiteral("SelectObjectsItem"),
-                               QStringLiteral("AddFramedTextItem"),
-                               QStringLiteral("AddFramedFieldItem")};
-    const QStringList captions = {QStringLiteral("Select &Objects"),
-                                  QStringLiteral("Add Framed &Text"),
-                                  QStringLiteral("Add Framed Field from &Gradebook")};
-    for (int mode = 0; mode < names.size(); ++mode) {
-        modes->addAction(AddCheckAction(editModeMenu_, names[mode], captions[mode],
-                                        [this, mode] { SetEditMode(mode); }));
-    }
+    AddCheckGroup(
+        editModeMenu_,
+        {{QStringLiteral("SelectObjectsItem"), QStringLiteral("Select &Objects"),
+          [this] { SetEditMode(kEditSelect); }},
+         {QStringLiteral("AddFramedTextItem"), QStringLiteral("Add Framed &Text"),
+          [this] { SetEditMode(kEditAddText); }},
+         {QStringLiteral("AddFramedFieldItem"), QStringLiteral("Add Framed Field from &Gradebook"),
+          [this] { SetEditMode(kEditAddField); }}},
+        true);
     connect(editModeMenu_, &QMenu::aboutToShow, this, &TTQLReportForm::UpdateEditModeMenu);
     menu->addSeparator();
     QMenu* stretch = menu->addMenu(QStringLiteral("&Stretch to Band"));
@@ -376,46 +384,28 @@ void TTQLReportForm::CreateTextMenu() {
     QMenu* menu = menuBar()->addMenu(QStringLiteral("&Text"));
     menu->setObjectName(QStringLiteral("TextMenu"));
     // The menu shows one choice of each group; the toolbar shows every style by itself.
-    auto* styles = new QActionGroup(this);
-    styles->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    styles->addAction(AddCheckAction(menu, QStringLiteral("BoldItem"), QStringLiteral("&Bold"),
-                                     [this] { ToggleFontStyle(kFontBold); },
-                                     QKeySequence(QStringLiteral("Ctrl+B"))));
-    styles->addAction(AddCheckAction(menu, QStringLiteral("ItalicItem"), QStringLiteral("&Italic"),
-                                     [this] { ToggleFontStyle(kFontItalic); },
-                                     QKeySequence(QStringLiteral("Ctrl+I"))));
-    styles->addAction(AddCheckAction(menu, QStringLiteral("UnderlineItem"),
-                                     QStringLiteral("&Underline"),
-                                     [this] { ToggleFontStyle(kFontUnderline); },
-                                     QKeySequence(QStringLiteral("Ctrl+U"))));
+    AddCheckGroup(menu, {{QStringLiteral("BoldItem"), QStringLiteral("&Bold"),
+                          [this] { ToggleFontStyle(kFontBold); }, QStringLiteral("Ctrl+B")},
+                         {QStringLiteral("ItalicItem"), QStringLiteral("&Italic"),
+                          [this] { ToggleFontStyle(kFontItalic); }, QStringLiteral("Ctrl+I")},
+                         {QStringLiteral("UnderlineItem"), QStringLiteral("&Underline"),
+                          [this] { ToggleFontStyle(kFontUnderline); }, QStringLiteral("Ctrl+U")}});
     menu->addSeparator();
-    auto* horizontal = new QActionGroup(this);
-    horizontal->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    horizontal->addAction(AddCheckAction(menu, QStringLiteral("LeftJustifyItem"),
-                                         QStringLiteral("&Left Justify"),
-                                         [this] { SetHorizontalAlignment(kAlignLeft); },
-                                         QKeySequence(QStringLiteral("Ctrl+L"))));
-    horizontal->addAction(AddCheckAction(menu, QStringLiteral("CenterJustifyItem"),
-                                         QStringLiteral("&Center Justify"),
-                                         [this] { SetHorizontalAlignment(kAlignCenter); },
-                                         QKeySequence(QStringLiteral("Ctrl+J"))));
-    horizontal->addAction(AddCheckAction(menu, QStringLiteral("RightJustifyItem"),
-                                         QStringLiteral("&Right Justify"),
-                                         [this] { SetHorizontalAlignment(kAlignRight); },
-                                         QKeySequence(QStringLiteral("Ctrl+R"))));
+    AddCheckGroup(menu,
+                  {{QStringLiteral("LeftJustifyItem"), QStringLiteral("&Left Justify"),
+                    [this] { SetHorizontalAlignment(kAlignLeft); }, QStringLiteral("Ctrl+L")},
+                   {QStringLiteral("CenterJustifyItem"), QStringLiteral("&Center Justify"),
+                    [this] { SetHorizontalAlignment(kAlignCenter); }, QStringLiteral("Ctrl+J")},
+                   {QStringLiteral("RightJustifyItem"), QStringLiteral("&Right Justify"),
+                    [this] { SetHorizontalAlignment(kAlignRight); }, QStringLiteral("Ctrl+R")}});
     menu->addSeparator();
-    auto* vertical = new QActionGroup(this);
-    vertical->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    vertical->addAction(AddCheckAction(menu, QStringLiteral("TopJustifyItem"),
-                                       QStringLiteral("&Top Justify"),
-                                       [this] { SetVerticalAlignment(kAlignTop); },
-                                       QKeySequence(QStringLiteral("Ctrl+T"))));
-    vertical->addAction(AddCheckAction(menu, QStringLiteral("VCenterJustifyItem"),
-                                       QStringLiteral("&Vertical Center Justify"),
-                                       [this] { SetVerticalAlignment(kAlignVCenter); }));
-    vertical->addAction(AddCheckAction(menu, QStringLiteral("BottomJustifyItem"),
-                                       QStringLiteral("Bottom &Justify"),
-                                       [this] { SetVerticalAlignment(kAlignBottom); }));
+    AddCheckGroup(
+        menu, {{QStringLiteral("TopJustifyItem"), QStringLiteral("&Top Justify"),
+                [this] { SetVerticalAlignment(kAlignTop); }, QStringLiteral("Ctrl+T")},
+               {QStringLiteral("VCenterJustifyItem"), QStringLiteral("&Vertical Center Justify"),
+                [this] { SetVerticalAlignment(kAlignVCenter); }},
+               {QStringLiteral("BottomJustifyItem"), QStringLiteral("Bottom &Justify"),
+                [this] { SetVerticalAlignment(kAlignBottom); }}});
     menu->addSeparator();
     AddCheckAction(menu, QStringLiteral("RotatedItem"), QStringLiteral("&Rotated"),
                    [this] { ToggleRotation(); });
@@ -448,9 +438,8 @@ void TTQLReportForm::CreateOptionsMenu() {
     menu->addSeparator();
     AddCheckAction(menu, QStringLiteral("ShowHintsItem"), QStringLiteral("Show &Hints"),
                    [this] { SetShowHints(!showHints_); });
-    AddAction(menu, QStringLiteral("DebugBandsItem"), QStringLiteral("Debug Bands"), [this] {
-        debugBands_->ShowBands(Report());
-    });
+    AddAction(menu, QStringLiteral("DebugBandsItem"), QStringLiteral("Debug Bands"),
+              [this] { debugBands_->ShowBands(Report()); });
     AddAction(menu, QStringLiteral("DumpViewItem"), QStringLiteral("Dump View"), [this] {
         if (preview_->SelectedCount() > 0 && Report().PageCount() > 0) {
             dumpView_->ShowObject(preview_->TopSelected(), Report().Page(0));

@@ -90,8 +90,7 @@ void Hover(QWidget* widget, const QPoint& point) {
 
 void Click(QWidget* widget, const QPoint& point, Qt::KeyboardModifiers modifiers = {}) {
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(point), QPointF(widget->mapToGlobal(point)),
-                          Qt::LeftButton,
+        QMouseEvent event(type, QPointF(point), QPointF(widget->mapToGlobal(point)), Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                           modifiers);
         QApplication::sendEvent(widget, &event);
@@ -198,8 +197,8 @@ void TestReportForm::startupReport_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("quoted argument beats last report")
         << QStringLiteral("\"%1\"") << QStringLiteral("given.tqr");
-    QTest::newRow("missing argument falls back") << QStringLiteral("%1.none")
-                                                 << QStringLiteral("last report.tqr");
+    QTest::newRow("missing argument falls back")
+        << QStringLiteral("%1.none") << QStringLiteral("last report.tqr");
     QTest::newRow("no argument") << QString() << QStringLiteral("last report.tqr");
 }
 
@@ -328,8 +327,8 @@ void TestReportForm::insertField_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("expected");
     const QString teacher = QStringLiteral("[Teacher]");
-    QTest::newRow("append to empty") << QStringLiteral("AppendFieldBtn") << QStringList()
-                                     << QStringList{teacher};
+    QTest::newRow("append to empty")
+        << QStringLiteral("AppendFieldBtn") << QStringList() << QStringList{teacher};
     QTest::newRow("append to a word")
         << QStringLiteral("AppendFieldBtn") << QStringList{QStringLiteral("Class")}
         << QStringList{QStringLiteral("Class [Teacher]")};
@@ -337,9 +336,9 @@ void TestReportForm::insertField_data() {
         << QStringLiteral("AppendFieldBtn")
         << QStringList{QStringLiteral("One"), QStringLiteral("Two")}
         << QStringList{QStringLiteral("One"), QStringLiteral("Two [Teacher]")};
-    QTest::newRow("select replaces") << QStringLiteral("SelectFieldBtn")
-                                     << QStringList{QStringLiteral("One"), QStringLiteral("Two")}
-                                     << QStringList{teacher};
+    QTest::newRow("select replaces")
+        << QStringLiteral("SelectFieldBtn")
+        << QStringList{QStringLiteral("One"), QStringLiteral("Two")} << QStringList{teacher};
 }
 
 void TestReportForm::insertField() {
@@ -470,7 +469,8 @@ void TestReportForm::saveAndReopenKeepsSettingsBlock() {
     TReportPage& page = form->Report().Page(0);
     TMemoView* memo = nullptr;
     for (int i = 0; i < page.Count() && !memo; ++i) {
-        if (page.Object(i).Kind() == TViewKind::vkMemo) memo = static_cast<TMemoView*>(&page.Object(i));
+        if (page.Object(i).Kind() == TViewKind::vkMemo)
+            memo = static_cast<TMemoView*>(&page.Object(i));
     }
     QVERIFY(memo);
     Click(form->Preview(), memo->Rect().center());
@@ -544,7 +544,8 @@ void TestReportForm::settingsRoundTripAndDamagedValues() {
     LoadDesignerSettings(store, settings, window);
     QCOMPARE(window.GridSize, 4);
     QVERIFY(settings.AutoConstrain);
-    QCOMPARE(window.CustomColors, (QStringList{QStringLiteral("#102030"), QStringLiteral("#ffffff")}));
+    QCOMPARE(window.CustomColors,
+             (QStringList{QStringLiteral("#102030"), QStringLiteral("#ffffff")}));
     QCOMPARE(window.Bounds, QRect(20, 20, 600, 440));
 
     settings.MillimeterUnits = true;
