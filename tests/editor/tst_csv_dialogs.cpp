@@ -186,6 +186,8 @@ void TestCsvDialogs::importAddsTheRostersNewStudentsInOrder() {
               "aneta W\xC3\xB3jcik,8\r\n"
               ",\xD0\x9E\xD0\xBB\xD1\x8C\xD0\xB3\xD0\xB0,9\r\n"
               "again,\"Lee, Min\",7\r\n");
+    // Ann and Ben are in order by name already: the sort only becomes the book's ordering.
+    form->GradeGrid1()->SortStudents(soName);
     dialogs_->Answer(roster);
     QString summary;
     const int handled =
@@ -215,6 +217,7 @@ void TestCsvDialogs::importAddsTheRostersNewStudentsInOrder() {
     QCOMPARE(book.Students[0].Entries[1], std::string("90"));
     QVERIFY(form->GradeGrid1()->Modified());
     QCOMPARE(form->ModifiedPanel()->text(), QStringLiteral("Modified"));
+    QCOMPARE(form->GradeGrid1()->StudentSortKind(), static_cast<int>(soName));
     QCOMPARE(form->GradeGrid1()->StudentAtRow(form->GradeGrid1()->RowOfStudent(4)),
              &book.Students[4]);
 }
