@@ -65,6 +65,10 @@ std::vector<TCommand> FileCommands() {
 
 std::vector<TCommand> EditCommands() {
     return {
+        Command("UndoAction", "&Undo", "Ctrl+Z", "Undo|Undo the last change of the gradebook",
+                "edit-undo"),
+        Command("RedoAction", "&Redo", "Ctrl+Y", "Redo|Redo the last change undone",
+                "edit-redo"),
         Command("NewGradeAction", "New Grade", "", "New grade"),
         Command("GradePropertiesAction", "Grade Properties", "Ctrl+G", "Grade properties",
                 "document-properties"),
@@ -133,7 +137,8 @@ Item FileMenu() {
 Item EditMenu() {
     return Item::Menu(
         QStringLiteral("&Edit"),
-        {Cmd("NewGradeAction", "N&ew Grade"), Cmd("GradePropertiesAction", "&Grade Properties"),
+        {Cmd("UndoAction"), Cmd("RedoAction"), Item::Separator(),
+         Cmd("NewGradeAction", "N&ew Grade"), Cmd("GradePropertiesAction", "&Grade Properties"),
          Cmd("DeleteGradeAction", "De&lete Grade"), Item::Separator(),
          Cmd("NewStudentAction", "&New Student"),
          Cmd("StudentPropertiesAction", "&Student Properties"),

@@ -386,6 +386,9 @@ QString TGradeGrid::GetEditText(int col, int row) { return CellText(col, row); }
 // the blank row or column makes a new student or grade.
 void TGradeGrid::SetEditText(int col, int row, const QString& text) {
     const std::string value = text.toStdString();
+    TCellEdit edit = CellEditAt(col, row);
+    const int students = book_->Students.Count();
+    const int grades = book_->Grades.Count();
     bool changed = EditName(book_->Students, RawStudentIndex(row), col == NamesColumn(), value,
                             [this] { AddStudentFromBlankRow(); });
     changed = EditName(book_->Grades, RawGradeIndex(col), row == GradeNameRow(), value,
@@ -395,9 +398,47 @@ void TGradeGrid::SetEditText(int col, int row, const QString& text) {
     if (!changed) {
         return;
     }
+    edit.NewText = value;
+    edit.Added = book_->Students.Count() > students || book_->Grades.Count() > grades;
+    if (OnCellEdited) {
+        OnCellEdited(edit);
+    }
     SetModified(true);
     if (showAverages_) {
         RecomputeAfterEdit(col, row);
+    }
+}
+
+// What typing into (col, row) changes, and the text it had before.
+TCellEdit TGradeGrid::CellEditAt(int col, int row) const {
+    TCellEdit edit;
+    edit.OldText = CellSource(col, row);
+    if (col == NamesColumn()) {
+        edit.Kind = TCellEdit::ckStudentName;
+        edit.Student = RawStudentIndex(row);
+    } else if (row == GradeNameRow()) {
+        edit.Kind = TCellEdit::ckGradeName;
+        edit.Grade = RawGradeIndex(col);
+    } else {
+        edit.Student = RawStudentIndex(row);
+        edit.Grade = RawGradeIndex(col);
+        const TStudent* student = StudentAtRow(row);
+        edit.EntriesBefore = student ? static_cast<int>(student->Entries.size()) : 0;
+    }
+    return edit;
+}
+
+void TGradeGrid::EditCell(int col, int row, const QString& text) {
+    SetEditText(col, row, text);
+    InvalidateCell(col, row);
+}
+
+void TGradeGrid::RecordChange(const QString& name, bool marksModified,
+                              const std::function<void()>& change) {
+    if (OnRecordChange) {
+        OnRecordChange(name, marksModified, change);
+    } else {
+        change();
     }
 }
 
@@ -464,8 +505,10 @@ void TGradeGrid::RowMoved(int from, int to) {
     const int fromIndex = StudentIndexOfRow(from);
     const int toIndex = StudentIndexOfRow(to);
     if (from >= FixedRows() && to >= FixedRows() && fromIndex >= 0 && toIndex >= 0) {
-        book_->Students.Move(fromIndex, toIndex);
-        book_->Students.CaptureUserOrder();
+        RecordChange(QStringLiteral("moving a student"), false, [&] {
+            book_->Students.Move(fromIndex, toIndex);
+            book_->Students.CaptureUserOrder();
+        });
         InvalidateGrid();
         return;
     }
@@ -477,8 +520,10 @@ void TGradeGrid::ColumnMoved(int from, int to) {
     const int fromIndex = GradeIndexOfColumn(from);
     const int toIndex = GradeIndexOfColumn(to);
     if (from >= FixedCols() && to >= FixedCols() && fromIndex >= 0 && toIndex >= 0) {
-        book_->MoveGrade(fromIndex, toIndex);
-        book_->Grades.CaptureUserOrder();
+        RecordChange(QStringLiteral("moving a grade"), false, [&] {
+            book_->MoveGrade(fromIndex, toIndex);
+            book_->Grades.CaptureUserOrder();
+        });
         InvalidateGrid();
         return;
     }
@@ -650,6 +695,7 @@ TOpenResult TGradeGrid::OpenFile(const QString& path) {
     }
     ShowNewContents();
     SetModified(importsChanged);
+    Notify(OnBookReplaced);
     Notify(OnEnterNamesModeChanged);
     Notify(OnFileChanged);
     return TOpenResult::orOpened;
@@ -673,6 +719,7 @@ void TGradeGrid::NewGradebook() {
     book_->RecalcAll();
     ShowNewContents();
     SetModified(false);
+    Notify(OnBookReplaced);
     Notify(OnEnterNamesModeChanged);
     Notify(OnFileChanged);
 }
@@ -687,6 +734,20 @@ void TGradeGrid::AssignGradebook(const TGradebookData& book) {
     ShowNewContents();
     Notify(OnEnterNamesModeChanged);
     Notify(OnFileChanged);
+}
+
+// A gradebook left without students or grades goes back to Enter Names mode, as after a
+// delete; the selection rule and the new shape decide where the current cell stays.
+void TGradeGrid::ReplaceGradebook(std::unique_ptr<TGradebookData> book) {
+    const TEditorPause pause(*this);
+    book->FileName = book_->FileName;
+    book_ = std::move(book);
+    if (!CanMoveNames() && !enterNames_) {
+        SetEnterNamesMode(true);
+    }
+    RefreshLayout();
+    AutoSizeColumns();
+    InvalidateGrid();
 }
 
 bool TGradeGrid::RefreshImports() {

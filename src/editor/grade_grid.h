@@ -30,6 +30,20 @@ class TSettingsStore;
 class TTextWidths;
 
 // How OpenFile ended.
+// A typed change of the gradebook: an entry, a student's name or a grade's name, with the text
+// before and after. Typing into the blank row or column adds the student or grade (`Added`).
+struct TCellEdit {
+    enum TKind { ckEntry, ckStudentName, ckGradeName };
+    TKind Kind = ckEntry;
+    int Student = -1;  // -1 for a grade's name
+    int Grade = -1;    // -1 for a student's name
+    std::string OldText;
+    std::string NewText;
+    bool Added = false;
+    // Entries the student held before: typing an entry pads them up to the grade.
+    int EntriesBefore = 0;
+};
+
 enum class TOpenResult {
     orOpened,           // the file is the current gradebook now
     orPasswordRefused,  // the password was not accepted; nothing changed
@@ -55,6 +69,15 @@ class TGradeGrid : public TDrawGrid {
     TNotifyEvent OnDirtyChanged;
     // Supplied by the main window; without it a protected gradebook is never opened.
     TPasswordRequest OnAskPassword;
+    // Fired after every typed change of the gradebook, before the modified flag is set.
+    std::function<void(const TCellEdit&)> OnCellEdited;
+    // Fired after OpenFile or NewGradebook put another gradebook in place.
+    TNotifyEvent OnBookReplaced;
+    // Runs a change the table makes by itself (a dragged row or column) so it can be undone;
+    // without it the change just runs. `marksModified` tells whether it sets the modified flag.
+    using TChangeRecorder =
+        std::function<void(const QString& name, bool marksModified, const std::function<void()>&)>;
+    TChangeRecorder OnRecordChange;
 
     // ---- The gradebook. Read it freely; change it only through the operations below, or, for
     // the few commands that edit it directly (the password), through the mutable accessor and
@@ -83,6 +106,9 @@ class TGradeGrid : public TDrawGrid {
     void AssignGradebook(const TGradebookData& book);
     // Re-reads imported grades; true (and modified) when anything changed.
     bool RefreshImports();
+    // Puts `book` in place of the gradebook (keeping the file name), with the current cell and
+    // scrolling kept where the table's new shape allows: undo and redo of whole-book changes.
+    void ReplaceGradebook(std::unique_ptr<TGradebookData> book);
 
     // ---- Modes and display switches.
     bool EnterNamesMode() const { return enterNames_; }
@@ -121,6 +147,8 @@ class TGradeGrid : public TDrawGrid {
     QString CellHint(int col, int row) const;
     // Whether the selection rule lets (col, row) become the current cell.
     bool CanSelectCell(int col, int row) const;
+    // Types `text` into a cell as the cell editor does, and shows it: undo and redo of typing.
+    void EditCell(int col, int row, const QString& text);
 
     // ---- Structural operations (the dialogs hand their copies back through these). Rows and
     // columns without a student or grade make Update and Delete do nothing.
@@ -185,6 +213,8 @@ class TGradeGrid : public TDrawGrid {
     void AddStudentFromBlankRow();
     void AddGradeFromBlankColumn();
     bool EditEntry(int col, int row, const std::string& text);
+    TCellEdit CellEditAt(int col, int row) const;
+    void RecordChange(const QString& name, bool marksModified, const std::function<void()>& change);
     void RecomputeAfterEdit(int col, int row);
 
     bool ShowsCurvedValue(int col, int row) const;

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "action_bars.h"
 #include "chart_form.h"
@@ -34,6 +35,7 @@
 #include "report_list.h"
 #include "settings_store.h"
 #include "student_dialog.h"
+#include "undo_history.h"
 #include "web_file_info.h"
 
 namespace tq {
@@ -75,6 +77,8 @@ TGradebookForm::TGradebookForm(const QStringList& arguments, QWidget* parent)
     bars_ = new TActionBars(this, GradebookCommands(), GradebookLayout());
     CreateStatusBar();
     ConnectGrid();
+    history_ = new TBookHistory(*grid_, this);
+    history_->ShowIn(Action(QStringLiteral("UndoAction")), Action(QStringLiteral("RedoAction")));
     ConnectCommands();
 
     QList<QAction*> reopen;
@@ -305,7 +309,12 @@ void TGradebookForm::ApplicationActivated() {
         ChooseFirstGradebook();
     }
     ReloadReportList();
-    grid_->RefreshImports();
+    // Linked books are read, and the book kept for undo, only when one of them changed.
+    const TGradebookData& book = grid_->Gradebook();
+    if (std::any_of(book.Grades.begin(), book.Grades.end(),
+                    [&](const auto& grade) { return book.ImportIsStale(*grade); })) {
+        history_->Record(tr("imported grades"), [this] { grid_->RefreshImports(); });
+    }
 }
 
 void TGradebookForm::ChooseFirstGradebook() {

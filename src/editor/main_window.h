@@ -20,6 +20,7 @@ class QLabel;
 namespace tq {
 
 class TActionBars;
+class TBookHistory;
 class TChangePasswordDlg;
 class TConfigureReportsDlg;
 class TChartForm;
@@ -69,6 +70,9 @@ class TGradebookForm : public QMainWindow {
     TCheckForm& CheckForm() const { return *checkForm_; }
     TChartForm& ChartForm() const { return *chartForm_; }
     TExplainAverageDlg& ExplainAverageDlg() const { return *explainDlg_; }
+    // Undo and redo of the open gradebook's changes; a command that changes the book outside
+    // the table's own operations runs that change through History().Record.
+    TBookHistory& History() const { return *history_; }
     // ---- Printing (main_window_print.cpp): the report component with its private copy of the
     // book, the report list and the printing dialogs.
     TGBReports& Reports() const { return *reports_; }
@@ -180,6 +184,7 @@ class TGradebookForm : public QMainWindow {
     QStringList arguments_;
     TGradeGrid* grid_ = nullptr;
     TActionBars* bars_ = nullptr;
+    TBookHistory* history_ = nullptr;
     QLabel* modifiedPanel_ = nullptr;
     QLabel* hintPanel_ = nullptr;
     QString cellHint_;

@@ -26,6 +26,7 @@
 #include "options_dialog.h"
 #include "prompter.h"
 #include "student_dialog.h"
+#include "undo_history.h"
 #include "web_file_info.h"
 
 namespace tq {
@@ -98,9 +99,13 @@ void TGradebookForm::ConnectCommands() {
         if (ApplyHomeURLSetting(*WebFileInfo1_, *store_)) WebFileInfo1_->CheckForUpdate();
     });
     OnCommand(QStringLiteral("ChartsAction"), [this] {
-        chartForm_->ShowCharts(grid_->Gradebook(), grid_->GradeIndexOfColumn(grid_->Col()),
-                               grid_->StudentIndexOfRow(grid_->Row()));
+        history_->Record(tr("curve change"), [this] {
+            chartForm_->ShowCharts(grid_->Gradebook(), grid_->GradeIndexOfColumn(grid_->Col()),
+                                   grid_->StudentIndexOfRow(grid_->Row()));
+        });
     });
+    OnCommand(QStringLiteral("UndoAction"), [this] { history_->Undo(); });
+    OnCommand(QStringLiteral("RedoAction"), [this] { history_->Redo(); });
     for (int page = opCategories; page <= opDisplay; ++page) {
         OnCommand(QString::fromLatin1(kOptionsCommands[page]),
                   [this, page] { OptionsCommand(page); });
@@ -119,10 +124,16 @@ void TGradebookForm::ConnectCommands() {
     OnCommand(QStringLiteral("CurveAction"), [this] { grid_->SetCurveView(!grid_->CurveView()); });
 
     for (const TSortCommand& sort : kStudentSorts) {
-        OnCommand(QString::fromLatin1(sort.Name), [this, sort] { grid_->SortStudents(sort.Kind); });
+        OnCommand(QString::fromLatin1(sort.Name), [this, sort] {
+            history_->Record(
+                tr("sorting students"), [this, sort] { grid_->SortStudents(sort.Kind); }, false);
+        });
     }
     for (const TSortCommand& sort : kGradeSorts) {
-        OnCommand(QString::fromLatin1(sort.Name), [this, sort] { grid_->SortGrades(sort.Kind); });
+        OnCommand(QString::fromLatin1(sort.Name), [this, sort] {
+            history_->Record(
+                tr("sorting grades"), [this, sort] { grid_->SortGrades(sort.Kind); }, false);
+        });
     }
 
     OnCommand(QStringLiteral("CustomizeActionBars1"), [this] { bars_->Customize(); });
@@ -168,9 +179,11 @@ void TGradebookForm::SetNamesMode(bool enterNames) {
 }
 
 void TGradebookForm::NewGradeCommand() {
-    if (gradeDlg_->NewGrade(grid_->Gradebook())) {
-        grid_->InsertGrade(gradeDlg_->Grade(), grid_->Col());
-    }
+    history_->Record(tr("new grade"), [this] {
+        if (gradeDlg_->NewGrade(grid_->Gradebook())) {
+            grid_->InsertGrade(gradeDlg_->Grade(), grid_->Col());
+        }
+    });
 }
 
 // The grade of the current column, else a new one.
@@ -178,13 +191,17 @@ void TGradebookForm::GradePropertiesCommand() {
     const int col = grid_->Col();
     const TGrade* grade = grid_->GradeAtColumn(col);
     if (!grade) return NewGradeCommand();
-    if (gradeDlg_->EditGrade(*grade, grid_->Gradebook())) {
-        grid_->UpdateGrade(gradeDlg_->Grade(), col);
-    }
+    history_->Record(tr("grade properties"), [&] {
+        if (gradeDlg_->EditGrade(*grade, grid_->Gradebook())) {
+            grid_->UpdateGrade(gradeDlg_->Grade(), col);
+        }
+    });
 }
 
 void TGradebookForm::NewStudentCommand() {
-    if (studentDlg_->NewStudent()) grid_->InsertStudent(studentDlg_->Student(), grid_->Row());
+    history_->Record(tr("new student"), [this] {
+        if (studentDlg_->NewStudent()) grid_->InsertStudent(studentDlg_->Student(), grid_->Row());
+    });
 }
 
 // The student of the current row, else a new one.
@@ -192,7 +209,9 @@ void TGradebookForm::StudentPropertiesCommand() {
     const int row = grid_->Row();
     const TStudent* student = grid_->StudentAtRow(row);
     if (!student) return NewStudentCommand();
-    if (studentDlg_->EditStudent(*student)) grid_->UpdateStudent(studentDlg_->Student(), row);
+    history_->Record(tr("student properties"), [&] {
+        if (studentDlg_->EditStudent(*student)) grid_->UpdateStudent(studentDlg_->Student(), row);
+    });
 }
 
 // The Options dialog on `page` for the gradebook and the grade of the current column; after
@@ -201,9 +220,12 @@ void TGradebookForm::StudentPropertiesCommand() {
 void TGradebookForm::OptionsCommand(int page) {
     optionsDlg_->SetDarkenLines(grid_->DarkenLines());
     const int grade = grid_->GradeIndexOfColumn(grid_->Col());
-    if (!optionsDlg_->ShowOptions(page, grade, grid_->Gradebook())) return;
-    if (optionsDlg_->OptionsChanged()) grid_->SetModified(true);
-    ApplyDisplaySettings();
+    bool accepted = false;
+    history_->Record(tr("options change"), [&] {
+        accepted = optionsDlg_->ShowOptions(page, grade, grid_->Gradebook());
+        if (accepted && optionsDlg_->OptionsChanged()) grid_->SetModified(true);
+    });
+    if (accepted) ApplyDisplaySettings();
 }
 
 void TGradebookForm::DeleteGradeCommand() {
@@ -212,7 +234,8 @@ void TGradebookForm::DeleteGradeCommand() {
     if (!grade) return;
     const QString question = tr("Delete grade ") + Quoted(grade->Name);
     if (Prompter().Question(question, TButtonSet::bsYesCancel) == TButton::btYes) {
-        grid_->DeleteGrade(col);
+        history_->Record(tr("deleting grade ") + Quoted(grade->Name),
+                         [&] { grid_->DeleteGrade(col); });
     }
 }
 
@@ -222,13 +245,19 @@ void TGradebookForm::DeleteStudentCommand() {
     if (!student) return;
     const QString question = tr("Delete student ") + Quoted(student->Name);
     if (Prompter().Question(question, TButtonSet::bsYesCancel) == TButton::btYes) {
-        grid_->DeleteStudent(row);
+        history_->Record(tr("deleting student ") + Quoted(student->Name),
+                         [&] { grid_->DeleteStudent(row); });
     }
 }
 
 // The Check Results window on the gradebook; the problem chosen there is located.
 void TGradebookForm::CheckCommand() {
-    if (checkForm_->ShowCheck(grid_->Gradebook())) LocateProblem(*checkForm_->ChosenFinder());
+    // The checker puts category numbers outside the category list back to the first category.
+    bool chosen = false;
+    history_->Record(
+        tr("checking the gradebook"),
+        [&] { chosen = checkForm_->ShowCheck(grid_->Gradebook()); }, false);
+    if (chosen) LocateProblem(*checkForm_->ChosenFinder());
 }
 
 // How the average of the current row's student came about. Explaining recomputes only that

@@ -10,6 +10,7 @@
 #include "new_book_wizard.h"
 #include "password_dialogs.h"
 #include "prompter.h"
+#include "undo_history.h"
 
 namespace tq {
 
@@ -87,6 +88,7 @@ void TGradebookForm::NewCommand() {
     if (!wizard_->RunWizard()) return;
     grid_->AssignGradebook(wizard_->ResultGradebook());
     grid_->SetModified(!wizard_->WizardSkipped());
+    history_->Clear();
     if (wizard_->ContinueWithCategories()) {
         Action(QStringLiteral("CategoryOptionsAction"))->trigger();
     }
@@ -111,15 +113,17 @@ void TGradebookForm::ReopenCommand(int index) {
 }
 
 void TGradebookForm::PasswordCommand() {
-    TGradebookData& book = grid_->Gradebook();
-    if (!book.Password.empty()) {
-        if (!changePasswordDlg_->AskChangePassword(book.Password)) return;
-        book.Password = changePasswordDlg_->EnteredPassword();
-    } else {
-        if (!newPasswordDlg_->AskNewPassword()) return;
-        book.Password = newPasswordDlg_->EnteredPassword();
-    }
-    grid_->SetModified(true);
+    history_->Record(tr("password change"), [this] {
+        TGradebookData& book = grid_->Gradebook();
+        if (!book.Password.empty()) {
+            if (!changePasswordDlg_->AskChangePassword(book.Password)) return;
+            book.Password = changePasswordDlg_->EnteredPassword();
+        } else {
+            if (!newPasswordDlg_->AskNewPassword()) return;
+            book.Password = newPasswordDlg_->EnteredPassword();
+        }
+        grid_->SetModified(true);
+    });
 }
 
 }  // namespace tq
