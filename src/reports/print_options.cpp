@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPageSetupDialog>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +144,7 @@ QWidget* TPrintOptions::BuildReportPage() {
     printerCombo_ = new QComboBox(printer);
     printerCombo_->setObjectName(QStringLiteral("PrinterCombo"));
     printerCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    printerCombo_->setPlaceholderText(QStringLiteral("Default printer"));
     connect(printerCombo_, &QComboBox::activated, this,
             [this] { SetCurrentPrinter(printerCombo_->currentText()); });
     auto* setup = new QPushButton(QStringLiteral("&Setup"), printer);
@@ -312,11 +314,13 @@ void TPrintOptions::FillCheckLists() {
         AddCheckItem(gradeList_, grade->Name, grade->PrintSelected);
 }
 
+// The engine's printer is chosen; while it prints on the system's default, that one is.
 void TPrintOptions::FillPrinters() {
     printerCombo_->clear();
     printerCombo_->addItems(InstalledPrinters());
-    const int current = printerCombo_->findText(CurrentPrinter());
-    if (current >= 0) printerCombo_->setCurrentIndex(current);
+    const QString current =
+        CurrentPrinter().isEmpty() ? QPrinterInfo::defaultPrinterName() : CurrentPrinter();
+    printerCombo_->setCurrentIndex(printerCombo_->findText(current));
 }
 
 void TPrintOptions::RefreshReportBox() {
