@@ -15,6 +15,7 @@
 #include "gradebook.h"
 #include "main_window.h"
 #include "prompter.h"
+#include "undo_history.h"
 
 namespace tq {
 
@@ -88,8 +89,10 @@ TRosterResult TGradebookForm::ImportRosterRows(const TCsvTable& table,
     imported->Assign(grid_->Gradebook());
     TRosterResult result = ImportRoster(*imported, table, columns, hasHeader);
     if (!result.Added.empty()) {
-        grid_->AssignGradebook(*imported);
-        grid_->SetModified(true);
+        history_->Record(tr("importing students"), [&] {
+            grid_->AssignGradebook(*imported);
+            grid_->SetModified(true);
+        });
     }
     return result;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "book_generator.h"
+#include "csv.h"
 #include "editor_test_support.h"
 #include "gbglobals.h"
 #include "grade_grid.h"
@@ -248,6 +249,7 @@ class TestUndo : public QObject {
     void commandsNameTheirSteps();
     void shortcutsUndoAndRedoWhileACellIsEdited();
     void passwordChangeIsUndone();
+    void importedStudentsAreOneStep();
     void openingAndNewForgetTheSteps();
     void undoKeepsWhatReadingAFileWouldChange();
     void oldestStepsGoFirst();
@@ -497,6 +499,19 @@ void TestUndo::passwordChangeIsUndone() {
     QCOMPARE(form->History().UndoName(), QStringLiteral("password change"));
     Trigger(*form, "UndoAction");
     QVERIFY(grid.Gradebook().Password.empty());
+    QVERIFY(!grid.Modified());
+}
+
+void TestUndo::importedStudentsAreOneStep() {
+    const auto form = StartWith(WriteGeneratedBook(3, 3, 5));
+    TGradeGrid& grid = *form->GradeGrid1();
+    const std::string original = SavedBytes(grid);
+    const TCsvTable roster = ReadCsv("Name,ID\nAnna Berg,17\nBo Chen,18\n");
+    QCOMPARE(form->ImportRosterRows(roster, {0, 1, -1}, true).Added.size(), std::size_t{2});
+    QCOMPARE(grid.Gradebook().Students.Count(), 5);
+    QCOMPARE(form->History().UndoName(), QStringLiteral("importing students"));
+    form->History().Undo();
+    QVERIFY(SavedBytes(grid) == original);
     QVERIFY(!grid.Modified());
 }
 
