@@ -123,6 +123,9 @@ void TTQLReportForm::FirstShowing() {
     Action(QStringLiteral("DebugBandsItem"))->setVisible(true);
     Action(QStringLiteral("DumpViewItem"))->setVisible(true);
     frameWidthEdit_->setFixedWidth(48);
+    SetHelpContext(this, fhMainWindow);
+    SetHelpContext(preview_, fhDesignView);
+    help_->InstallHelpKey(this);
     syncing_ = true;
     Report().SetDesignMode(true);
     Report().Variables.clear();

@@ -22,6 +22,7 @@
 #include "file_dialogs.h"
 #include "gb_report.h"
 #include "gb_reports.h"
+#include "gradebook.h"
 #include "prompter.h"
 #include "report_form.h"
 #include "report_page.h"
@@ -165,6 +166,7 @@ class TestReportForm : public QObject {
     void failedSaveKeepsReportModified();
     void closeAsksToSaveChanges();
     void yesWithCancelledSaveStops();
+    void gradebookForPreviews();
     void settingsRoundTripAndDamagedValues();
 
   private:
@@ -530,6 +532,38 @@ void TestReportForm::yesWithCancelledSaveStops() {
     QCOMPARE(dialogs_.Requests().size(), std::size_t(1));
     QCOMPARE(dialogs_.Requests()[0].Request.Filter, QStringLiteral("Gradebook Report Files|*.tqr"));
     QVERIFY(form->Report().Modified());
+}
+
+void TestReportForm::gradebookForPreviews() {
+    auto form = StartForm(*home_);
+    // Without a gradebook a preview asks for one; Cancel ends it silently.
+    dialogs_.Answer(QString());
+    form->PreviewCommand();
+    QCOMPARE(dialogs_.Requests().size(), std::size_t(1));
+    QCOMPARE(dialogs_.Requests()[0].Request.Filter, QStringLiteral("Tallyquill Files|*.gbd"));
+    QVERIFY(prompter_.Shown().empty());
+    QVERIFY(form->Report().DesignMode());
+
+    const QString book = home_->Path(QStringLiteral("class.gbd"));
+    QVERIFY(QFile::copy(QStringLiteral(TQ_SOURCE_DIR "/examples/sample.gbd"), book));
+    dialogs_.Answer(book);
+    form->OpenGradebookCommand();
+    QVERIFY2(form->windowTitle().endsWith(QStringLiteral(" (Gradebook: class.gbd)")),
+             qPrintable(form->windowTitle()));
+
+    // A damaged file is reported and the loaded gradebook stays.
+    const QString damaged = home_->Path(QStringLiteral("damaged.gbd"));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a gradebook at all");
+    file.close();
+    prompter_.Answer(TButton::btOK);
+    QVERIFY(!form->LoadGradebook(damaged));
+    QCOMPARE(prompter_.Shown().size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(form->GBReports1().ReportGradebook().FileName), book);
+    form->SaveSettings();
+    QCOMPARE(TSettingsStore().ReadText(QStringLiteral("Files"), QStringLiteral("Last Gradebook")),
+             book);
 }
 
 void TestReportForm::settingsRoundTripAndDamagedValues() {
