@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -35,6 +34,26 @@ QString Plural(std::size_t count, const QString& one, const QString& many) {
     return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
 }
 
+// "1 already in the gradebook", "2 listed twice in the file": the reasons in order of first use.
+QStringList SkippedReasons(const std::vector<TRosterRow>& skipped) {
+    std::vector<std::pair<std::string, std::size_t>> reasons;
+    for (const TRosterRow& row : skipped) {
+        auto found = std::find_if(reasons.begin(), reasons.end(), [&row](const auto& reason) {
+            return reason.first == row.Reason;
+        });
+        if (found == reasons.end()) {
+            reasons.emplace_back(row.Reason, 1);
+        } else {
+            ++found->second;
+        }
+    }
+    QStringList parts;
+    for (const auto& [reason, count] : reasons) {
+        parts << QString::number(count) + QLatin1Char(' ') + QString::fromStdString(reason);
+    }
+    return parts;
+}
+
 // "3 students will be added; 2 rows skipped (1 already in the gradebook, 1 no name)."
 QString SummaryOf(const TRosterResult& result) {
     QString text = result.Added.empty() ? QDialog::tr("No students will be added")
@@ -42,24 +61,10 @@ QString SummaryOf(const TRosterResult& result) {
                                                  QDialog::tr("students")) +
                                               QDialog::tr(" will be added");
     if (!result.Skipped.empty()) {
-        std::vector<std::pair<std::string, std::size_t>> reasons;
-        for (const TRosterRow& row : result.Skipped) {
-            auto found = std::find_if(reasons.begin(), reasons.end(), [&row](const auto& reason) {
-                return reason.first == row.Reason;
-            });
-            if (found == reasons.end()) {
-                reasons.emplace_back(row.Reason, 1);
-            } else {
-                ++found->second;
-            }
-        }
-        QStringList parts;
-        for (const auto& [reason, count] : reasons) {
-            parts << QString::number(count) + QLatin1Char(' ') + QString::fromStdString(reason);
-        }
         text += QStringLiteral("; ") +
                 Plural(result.Skipped.size(), QDialog::tr("row"), QDialog::tr("rows")) +
-                QDialog::tr(" skipped (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+                QDialog::tr(" skipped (") +
+                SkippedReasons(result.Skipped).join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     return text + QLatin1Char('.');
 }
