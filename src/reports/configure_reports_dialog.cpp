@@ -1,8 +1,8 @@
 #include "configure_reports_dialog.h"
 
 #include <QButtonGroup>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -39,9 +39,8 @@ namespace {
 const QStringList kStudentPrintItems = {QStringLiteral("Names"), QStringLiteral("IDs"),
                                         QStringLiteral("Initials"), QStringLiteral("Indices")};
 const QStringList kGradePrintItems = {
-    QStringLiteral("Exactly as entered"), QStringLiteral("Curved"),
-    QStringLiteral("Numbers only"), QStringLiteral("Letters only"),
-    QStringLiteral("Numbers and Letters")};
+    QStringLiteral("Exactly as entered"), QStringLiteral("Curved"), QStringLiteral("Numbers only"),
+    QStringLiteral("Letters only"), QStringLiteral("Numbers and Letters")};
 constexpr int kAllItems = 0;
 constexpr int kSelectedItems = 1;
 
@@ -107,8 +106,13 @@ TPrintOptions::TPrintOptions(TGBReports& reports, TGBReportList& list, TSettings
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
     pages_->addTab(BuildReportPage(), QStringLiteral("Report"));
-    pages_->addTab(BuildStudentsPage(), QStringLiteral("Students"));
-    pages_->addTab(BuildGradesPage(), QStringLiteral("Grades"));
+    pages_->addTab(BuildSelectionPage(QStringLiteral("Student"), QStringLiteral("Print student"),
+                                      kStudentPrintItems, students_),
+                   QStringLiteral("Students"));
+    pages_->addTab(
+        BuildSelectionPage(QStringLiteral("Grade"), QStringLiteral("Print grade entries"),
+                           kGradePrintItems, grades_),
+        QStringLiteral("Grades"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
     layout->addWidget(BuildButtonRow());
@@ -190,42 +194,26 @@ QListWidget* TPrintOptions::AddCheckList(QWidget* page, const QString& objectNam
     return list;
 }
 
-QWidget* TPrintOptions::BuildStudentsPage() {
-    auto* page = new QWidget(this);
-    auto* layout = new QHBoxLayout(page);
-    auto* groups = new QWidget(page);
+// The Students or Grades page: how each prints, which take part, and the check list.
+QWidget* TPrintOptions::BuildSelectionPage(const QString& kind, const QString& printTitle,
+                                           const QStringList& printItems, TSelectionPage& page) {
+    auto* widget = new QWidget(this);
+    auto* layout = new QHBoxLayout(widget);
+    auto* groups = new QWidget(widget);
     groups->setLayout(new QVBoxLayout);
     groups->layout()->setContentsMargins(0, 0, 0, 0);
-    studentPrint_ = AddRadioGroup(groups, QStringLiteral("StudentPrintGroup"),
-                                  QStringLiteral("Print student"), kStudentPrintItems);
-    studentRange_ =
-        AddRadioGroup(groups, QStringLiteral("StudentRangeGroup"), QStringLiteral("Student range"),
-                      {QStringLiteral("All Students"), QStringLiteral("Selected Students")});
+    page.Print = AddRadioGroup(groups, kind + QStringLiteral("PrintGroup"), printTitle, printItems);
+    const QString plural = kind + QStringLiteral("s");
+    page.Range =
+        AddRadioGroup(groups, kind + QStringLiteral("RangeGroup"), kind + QStringLiteral(" range"),
+                      {QStringLiteral("All ") + plural, QStringLiteral("Selected ") + plural});
     layout->addWidget(groups);
-    studentList_ = AddCheckList(page, QStringLiteral("StudentListView"));
+    page.List = AddCheckList(widget, kind + QStringLiteral("ListView"));
     layout->setStretch(1, 1);
-    connect(studentList_, &QListWidget::itemChanged, this,
-            [this](QListWidgetItem* item) { CheckedItemChanged(item, studentRange_); });
-    return page;
-}
-
-QWidget* TPrintOptions::BuildGradesPage() {
-    auto* page = new QWidget(this);
-    auto* layout = new QHBoxLayout(page);
-    auto* groups = new QWidget(page);
-    groups->setLayout(new QVBoxLayout);
-    groups->layout()->setContentsMargins(0, 0, 0, 0);
-    gradePrint_ = AddRadioGroup(groups, QStringLiteral("GradePrintGroup"),
-                                QStringLiteral("Print grade entries"), kGradePrintItems);
-    gradeRange_ =
-        AddRadioGroup(groups, QStringLiteral("GradeRangeGroup"), QStringLiteral("Grade range"),
-                      {QStringLiteral("All Grades"), QStringLiteral("Selected Grades")});
-    layout->addWidget(groups);
-    gradeList_ = AddCheckList(page, QStringLiteral("GradeListView"));
-    layout->setStretch(1, 1);
-    connect(gradeList_, &QListWidget::itemChanged, this,
-            [this](QListWidgetItem* item) { CheckedItemChanged(item, gradeRange_); });
-    return page;
+    QButtonGroup* range = page.Range;
+    connect(page.List, &QListWidget::itemChanged, this,
+            [this, range](QListWidgetItem* item) { CheckedItemChanged(item, range); });
+    return widget;
 }
 
 QWidget* TPrintOptions::BuildButtonRow() {
@@ -275,8 +263,8 @@ void TPrintOptions::LoadOptions(TGradebookData& book, bool designing) {
     designing_ = designing;
     const TDataSettings& settings = DataSettings();
     filling_ = true;
-    CheckId(studentRange_, settings.SelectedStudentsOnly ? kSelectedItems : kAllItems);
-    CheckId(gradeRange_, settings.SelectedGradesOnly ? kSelectedItems : kAllItems);
+    CheckId(students_.Range, settings.SelectedStudentsOnly ? kSelectedItems : kAllItems);
+    CheckId(grades_.Range, settings.SelectedGradesOnly ? kSelectedItems : kAllItems);
     if (!settings.SelectedStudentsOnly) book.ClearStudentSelection();
     if (!settings.SelectedGradesOnly) book.ClearGradeSelection();
     FillCheckLists();
@@ -298,20 +286,20 @@ void TPrintOptions::LoadOptions(TGradebookData& book, bool designing) {
     }
 
     shadeBox_->setChecked(settings.ShadeCurvedGrades);
-    CheckId(studentPrint_, settings.StudentPrintKind);
-    CheckId(gradePrint_, settings.GradeEntryPrintKind);
+    CheckId(students_.Print, settings.StudentPrintKind);
+    CheckId(grades_.Print, settings.GradeEntryPrintKind);
     FillPrinters();
     omitBox_->setChecked(settings.OmitGradesAfterLastEntry);
     filling_ = false;
 }
 
 void TPrintOptions::FillCheckLists() {
-    studentList_->clear();
+    students_.List->clear();
     for (const auto& student : book_->Students)
-        AddCheckItem(studentList_, student->Name, student->PrintSelected);
-    gradeList_->clear();
+        AddCheckItem(students_.List, student->Name, student->PrintSelected);
+    grades_.List->clear();
     for (const auto& grade : book_->Grades)
-        AddCheckItem(gradeList_, grade->Name, grade->PrintSelected);
+        AddCheckItem(grades_.List, grade->Name, grade->PrintSelected);
 }
 
 // The engine's printer is chosen; while it prints on the system's default, that one is.
@@ -388,19 +376,20 @@ bool TPrintOptions::ApplyOptions(bool preview) {
 void TPrintOptions::StoreSelection() {
     if (!book_) return;
     int row = 0;
-    for (const auto& student : book_->Students) student->PrintSelected = IsChecked(studentList_, row++);
+    for (const auto& student : book_->Students)
+        student->PrintSelected = IsChecked(students_.List, row++);
     row = 0;
-    for (const auto& grade : book_->Grades) grade->PrintSelected = IsChecked(gradeList_, row++);
+    for (const auto& grade : book_->Grades) grade->PrintSelected = IsChecked(grades_.List, row++);
 }
 
 void TPrintOptions::StoreSettings() const {
     TDataSettings& settings = DataSettings();
     settings.ShadeCurvedGrades = shadeBox_->isChecked();
     settings.OmitGradesAfterLastEntry = omitBox_->isChecked();
-    settings.StudentPrintKind = CheckedValue(studentPrint_);
-    settings.GradeEntryPrintKind = CheckedValue(gradePrint_);
-    settings.SelectedStudentsOnly = CheckedValue(studentRange_);
-    settings.SelectedGradesOnly = CheckedValue(gradeRange_);
+    settings.StudentPrintKind = CheckedValue(students_.Print);
+    settings.GradeEntryPrintKind = CheckedValue(grades_.Print);
+    settings.SelectedStudentsOnly = CheckedValue(students_.Range);
+    settings.SelectedGradesOnly = CheckedValue(grades_.Range);
 }
 
 // A chosen report whose file is gone ends the print silently; a damaged one says why.

@@ -95,8 +95,14 @@ class TPrintOptions : public QDialog {
 
   private:
     QWidget* BuildReportPage();
-    QWidget* BuildStudentsPage();
-    QWidget* BuildGradesPage();
+    // The controls of the Students or the Grades page.
+    struct TSelectionPage {
+        QButtonGroup* Print = nullptr;
+        QButtonGroup* Range = nullptr;
+        QListWidget* List = nullptr;
+    };
+    QWidget* BuildSelectionPage(const QString& kind, const QString& printTitle,
+                                const QStringList& printItems, TSelectionPage& page);
     QWidget* BuildButtonRow();
     QButtonGroup* AddRadioGroup(QWidget* page, const QString& objectName, const QString& title,
                                 const QStringList& items);
@@ -135,12 +141,8 @@ class TPrintOptions : public QDialog {
     QComboBox* printerCombo_ = nullptr;
     QCheckBox* shadeBox_ = nullptr;
     QCheckBox* omitBox_ = nullptr;
-    QButtonGroup* studentPrint_ = nullptr;
-    QButtonGroup* studentRange_ = nullptr;
-    QListWidget* studentList_ = nullptr;
-    QButtonGroup* gradePrint_ = nullptr;
-    QButtonGroup* gradeRange_ = nullptr;
-    QListWidget* gradeList_ = nullptr;
+    TSelectionPage students_;
+    TSelectionPage grades_;
     QPushButton* designBtn_ = nullptr;
 };
 

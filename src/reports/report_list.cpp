@@ -26,9 +26,7 @@ QString UnquotedPath(const QString& text) {
     return text;
 }
 
-QString QuotedPath(const QString& path) {
-    return QLatin1Char('"') + path + QLatin1Char('"');
-}
+QString QuotedPath(const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
 
 QStringList DefaultReportList(const QString& programFolder) {
     const QDir folder(programFolder);
@@ -45,11 +43,10 @@ QString ReportDisplayName(const QString& path) {
 
 void TGBReportList::LoadReportList(const TSettingsStore& store, const QString& programFolder) {
     const QString stored = store.ReadText(kReportsSection, kReportListValue);
-    QStringList items = stored.split(QRegularExpression(QStringLiteral("[\r\n]+")),
-                                     Qt::SkipEmptyParts);
+    QStringList items =
+        stored.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
     const bool storedAny = !items.isEmpty();
-    const auto missing =
-        items.removeIf([](const QString& path) { return !IsExistingFile(path); });
+    const auto missing = items.removeIf([](const QString& path) { return !IsExistingFile(path); });
     if (!storedAny || missing > 0) items << DefaultReportList(programFolder);
     // The list is complete before the message shows, so a reload meanwhile finds it whole.
     Items = items;

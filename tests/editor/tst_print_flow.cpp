@@ -13,8 +13,8 @@
 
 #include "chart_form.h"
 #include "configure_reports_dialog.h"
-#include "editor_help.h"
 #include "editor/editor_test_support.h"
+#include "editor_help.h"
 #include "gb_reports.h"
 #include "grade_grid.h"
 #include "gradebook.h"
@@ -32,7 +32,8 @@ namespace {
 // Grades Quiz and Test; students Ann and Bob.
 void WriteBook(const QString& path) {
     TGradebookData book;
-    for (const char* name : {"Quiz", "Test"}) book.Grades.Add(std::make_unique<TGrade>()).Name = name;
+    for (const char* name : {"Quiz", "Test"})
+        book.Grades.Add(std::make_unique<TGrade>()).Name = name;
     for (const char* name : {"Ann", "Bob"}) {
         TStudent& student = book.Students.Add(std::make_unique<TStudent>());
         student.Name = name;
@@ -134,8 +135,7 @@ void TestPrintFlow::everyPrintCommandStartsWithAllStudentsAndGrades() {
     form_->GradeGrid1()->Gradebook().Grades[0].PrintSelected = true;
     bool allOnStart = false;
     const int handled = HandleDialogs(
-        [&] { form_->Action(QStringLiteral("PrintAction"))->trigger(); },
-        {[&](QWidget* options) {
+        [&] { form_->Action(QStringLiteral("PrintAction"))->trigger(); }, {[&](QWidget* options) {
             allOnStart = !SelectedGradesChosen(options) &&
                          GradeList(options)->item(0)->checkState() == Qt::Unchecked;
             Child<QPushButton>(options, "CancelBtn")->click();
@@ -165,8 +165,9 @@ void TestPrintFlow::helpButtonsShowTheirPages() {
     THelpSystem help(QStringLiteral(TQ_SOURCE_DIR "/resources/help/Gradebook"),
                      GradebookHelpTopics());
     const auto shownPage = [&] {
-        return help.Window() ? QFileInfo(help.Window()->Browser()->source().toLocalFile()).fileName()
-                             : QString();
+        return help.Window()
+                   ? QFileInfo(help.Window()->Browser()->source().toLocalFile()).fileName()
+                   : QString();
     };
     form_->PrintOptions().SetHelpSystem(&help);
     Child<QPushButton>(&form_->PrintOptions(), "HelpBtn")->click();

@@ -228,8 +228,8 @@ void TestPrintOptions::boxesFollowTheChosenReport_data() {
         << true << SettingsOf(gbgradebook, false, false) << false << true;
     QTest::newRow("progress without omit")
         << true << SettingsOf(gbprogress, true, false) << true << false;
-    QTest::newRow("progress with omit") << true << SettingsOf(gbprogress, false, true) << false
-                                        << true;
+    QTest::newRow("progress with omit")
+        << true << SettingsOf(gbprogress, false, true) << false << true;
     QTest::newRow("criteria without either")
         << true << SettingsOf(gbcriteria, false, false) << false << false;
     QTest::newRow("missing file takes the defaults")
@@ -314,8 +314,10 @@ void TestPrintOptions::damagedChosenReportSaysWhy() {
 void TestPrintOptions::designingFixesTheReport_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("titled") << "Term Report" << "Designing -  (Term Report)";
-    QTest::newRow("untitled") << "" << "Designing - ";
+    QTest::newRow("titled") << "Term Report"
+                            << "Designing -  (Term Report)";
+    QTest::newRow("untitled") << ""
+                              << "Designing - ";
 }
 
 void TestPrintOptions::designingFixesTheReport() {
@@ -382,7 +384,8 @@ void TestPrintOptions::designHandsTheTemplateToTheDesigner() {
     QFile arguments(Path(QStringLiteral("arguments.txt")));
     QTRY_VERIFY_WITH_TIMEOUT(arguments.exists(), 10000);
     QVERIFY(arguments.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(arguments.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(arguments.readAll()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines, QStringList({"1", path}));
     QVERIFY(prompter_->Shown().empty());
 }

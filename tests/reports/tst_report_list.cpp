@@ -12,8 +12,8 @@
 #include "configure_reports_dialog.h"
 #include "file_dialogs.h"
 #include "prompter.h"
-#include "reports/print_fixture.h"
 #include "report_list.h"
+#include "reports/print_fixture.h"
 #include "settings_store.h"
 
 using namespace tq;
@@ -120,9 +120,9 @@ void TestReportList::noStoredListGivesTheDefaults() {
 }
 
 void TestReportList::missingEntriesAreDroppedOnceWithOneMessage() {
-    const QStringList stored = {Template(QStringLiteral("one.tqr")), Path(QStringLiteral("gone.tqr")),
-                                Template(QStringLiteral("three.tqr")),
-                                Template(QStringLiteral("four.tqr"))};
+    const QStringList stored = {
+        Template(QStringLiteral("one.tqr")), Path(QStringLiteral("gone.tqr")),
+        Template(QStringLiteral("three.tqr")), Template(QStringLiteral("four.tqr"))};
     store_->WriteText(kReportsSection, kReportListValue, stored.join(QStringLiteral("\r\n")));
     prompter_->Answer(TButton::btOK);
     Load();
@@ -135,8 +135,9 @@ void TestReportList::missingEntriesAreDroppedOnceWithOneMessage() {
 
 // Loading does not write back: the next activation finds the file missing again.
 void TestReportList::everyLoadReportsMissingFilesAgain() {
-    store_->WriteText(kReportsSection, kReportListValue,
-                      Path(QStringLiteral("gone.tqr")) + "\r\n" + Template(QStringLiteral("a.tqr")));
+    store_->WriteText(
+        kReportsSection, kReportListValue,
+        Path(QStringLiteral("gone.tqr")) + "\r\n" + Template(QStringLiteral("a.tqr")));
     prompter_->Answer(TButton::btOK);
     prompter_->Answer(TButton::btOK);
     Load();
@@ -185,8 +186,8 @@ void TestReportList::displayNames() {
     notTemplate.write("just text");
     notTemplate.close();
     list_.Items = {Template(QStringLiteral("grades.tqr"), QStringLiteral("Grade Summary")),
-                   Template(QStringLiteral("Term Grades.tqr")), Path(QStringLiteral("Gone.Old.tqr")),
-                   notTemplate.fileName()};
+                   Template(QStringLiteral("Term Grades.tqr")),
+                   Path(QStringLiteral("Gone.Old.tqr")), notTemplate.fileName()};
     QCOMPARE(list_.ReportDisplayNames(),
              QStringList({"Grade Summary", "Term Grades", "Gone.Old", "Notes"}));
 }
@@ -194,13 +195,20 @@ void TestReportList::displayNames() {
 void TestReportList::unquotedPath_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("path");
-    QTest::newRow("quoted") << "\"/home/a b/r.tqr\"" << "/home/a b/r.tqr";
-    QTest::newRow("plain") << "/home/r.tqr" << "/home/r.tqr";
-    QTest::newRow("quoted with blanks around") << " \"C:\\r.tqr\"\t" << "C:\\r.tqr";
-    QTest::newRow("one quote") << "\"" << "\"";
-    QTest::newRow("opening quote only") << "\"/r.tqr" << "\"/r.tqr";
-    QTest::newRow("empty quotes") << "\"\"" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("quoted") << "\"/home/a b/r.tqr\""
+                            << "/home/a b/r.tqr";
+    QTest::newRow("plain") << "/home/r.tqr"
+                           << "/home/r.tqr";
+    QTest::newRow("quoted with blanks around") << " \"C:\\r.tqr\"\t"
+                                               << "C:\\r.tqr";
+    QTest::newRow("one quote") << "\""
+                               << "\"";
+    QTest::newRow("opening quote only") << "\"/r.tqr"
+                                        << "\"/r.tqr";
+    QTest::newRow("empty quotes") << "\"\""
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestReportList::unquotedPath() {
