@@ -86,8 +86,7 @@ void TGRDesignView::PlaceInParent() {
         resize(0, 0);
         return;
     }
-    const int width = std::clamp(page_->Width(), 1, kMaxPageSize);
-    const int height = std::clamp(page_->Height(), 1, kMaxPageSize);
+    const int width = PageSize().width();
     int boxWidth = parentWidget() ? parentWidget()->width() : width;
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(up)) {
@@ -96,7 +95,12 @@ void TGRDesignView::PlaceInParent() {
         }
     }
     const int left = width > boxWidth ? kPageSideGap : (boxWidth - width) / 2;
-    setGeometry(left, kPageTop, width, height);
+    setGeometry(left, kPageTop, width, PageSize().height());
+}
+
+QSize TGRDesignView::PageSize() const {
+    return QSize(std::clamp(page_->Width(), 1, kMaxPageSize),
+                 std::clamp(page_->Height(), 1, kMaxPageSize));
 }
 
 void TGRDesignView::SetEditMode(int mode) {
@@ -251,6 +255,7 @@ void TGRDesignView::RefreshCache(const QRegion& region) {
 }
 
 void TGRDesignView::RedrawAll() {
+    ResyncWithPage();
     cache_ = QImage();
     const qreal ratio = devicePixelRatioF();
     const qint64 pixels =
@@ -262,6 +267,20 @@ void TGRDesignView::RedrawAll() {
         RenderArea(painter, rect());
     }
     update();
+}
+
+// Catches up with changes made to the page outside the view: its size, removed objects.
+void TGRDesignView::ResyncWithPage() {
+    if (!page_) return;
+    if (size() != PageSize()) PlaceInParent();
+    if (pressed_) return;
+    marginSide_ = -1;
+    dragBand_ = nullptr;
+    splitActive_ = false;
+    splitLeft_ = splitRight_ = nullptr;
+    const int before = selectedCount_;
+    RecountSelection();
+    if (selectedCount_ != before || (anchor_ && page_->IndexOf(anchor_) < 0)) SelectionChange();
 }
 
 void TGRDesignView::TakeDamagedArea() { damaged_ = SelectionRegion(); }

@@ -192,6 +192,8 @@ class TGRDesignView : public QWidget {
     // feedback are drawn over it in inverting mode.
     bool CanDraw() const;
     void PlaceInParent();
+    QSize PageSize() const;
+    void ResyncWithPage();
     void RenderArea(QPainter& painter, const QRect& area) const;
     void DrawPageGuides(QPainter& painter) const;
     void RefreshCache(const QRect& area);

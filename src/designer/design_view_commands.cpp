@@ -214,9 +214,6 @@ void TGRDesignView::ConstrainAllObjects() {
             view.SetRect(area);
         }
     }
-    const int before = selectedCount_;
-    RecountSelection();
-    if (selectedCount_ != before) SelectionChange();
     RedrawAll();
     MarkModified();
     EndPageEdit(tr("Constrain to Bands"));

@@ -111,7 +111,7 @@ void TGRDesignView::UpdateShape(const QPoint& point) {
     splitActive_ = false;
     if (editMode_ != kEditSelect)
         SetShape(TShape::shCross);
-    else if (selectedCount_ == 1)
+    else if (selectedCount_ == 1 && TopSelected())
         SetShape(SingleObjectShape(*TopSelected(), point));
     else if (selectedCount_ == 0)
         SetShape(MarginBandShape(point));
@@ -421,6 +421,7 @@ void TGRDesignView::ResizeDraggedBand(const QPoint& p) {
 }
 
 void TGRDesignView::DragMove(const QPoint& point) {
+    if (!TopSelected()) return;
     const TView& top = *TopSelected();
     const QPoint corner(top.x, top.y);
     const QPoint step = SnapPoint(corner + point - lastPoint_, true, false) - corner;
@@ -438,6 +439,7 @@ void TGRDesignView::DragMove(const QPoint& point) {
 }
 
 void TGRDesignView::DragResize(const QPoint& point) {
+    if (!TopSelected()) return;
     TView& view = *TopSelected();
     QPoint grabbed;
     switch (GrabbedHandle(view, lastPoint_, kHoverTolerance)) {
@@ -631,6 +633,7 @@ void TGRDesignView::FinishOther() {
         SelectionChange();
         return;
     }
+    if (!TopSelected()) return;
     TView& view = *TopSelected();
     if (view.dx < 0) {
         view.x += view.dx;

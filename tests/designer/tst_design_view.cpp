@@ -113,6 +113,7 @@ class TestDesignView : public QObject {
     void bandTextAt_data();
     void bandTextAt();
     void repaintShowsMovedObject();
+    void redrawAllCatchesUpWithOutsideChanges();
     void undoRestoresPage_data();
     void undoRestoresPage();
 };
@@ -566,6 +567,22 @@ void TestDesignView::repaintShowsMovedObject() {
     const QImage image = f.view.grab().toImage();
     QCOMPARE(image.pixelColor(120, 110), QColor(Qt::white));
     QCOMPARE(image.pixelColor(220, 110), QColor(Qt::red));
+}
+
+void TestDesignView::redrawAllCatchesUpWithOutsideChanges() {
+    TFixture f;
+    f.Memo(QRect(100, 100, 50, 20));
+    f.Memo(QRect(300, 100, 50, 20));
+    f.Show();
+    f.view.SelectAllObjects();
+    // Removed and resized by someone else, as the report options do.
+    f.page->Delete(1);
+    f.page->SetPaper(kCustomPaper, 500, 600, TOrientation::orPortrait);
+    f.view.RedrawAll();
+    QCOMPARE(f.view.SelectedCount(), 1);
+    QCOMPARE(f.view.size(), QSize(500, 600));
+    Hover(f.view, QPoint(150, 120));
+    QCOMPARE(f.view.cursor().shape(), Qt::SizeFDiagCursor);
 }
 
 void TestDesignView::undoRestoresPage_data() {
