@@ -67,8 +67,7 @@ std::vector<TCommand> EditCommands() {
     return {
         Command("UndoAction", "&Undo", "Ctrl+Z", "Undo|Undo the last change of the gradebook",
                 "edit-undo"),
-        Command("RedoAction", "&Redo", "Ctrl+Y", "Redo|Redo the last change undone",
-                "edit-redo"),
+        Command("RedoAction", "&Redo", "Ctrl+Y", "Redo|Redo the last change undone", "edit-redo"),
         Command("NewGradeAction", "New Grade", "", "New grade"),
         Command("GradePropertiesAction", "Grade Properties", "Ctrl+G", "Grade properties",
                 "document-properties"),

@@ -255,8 +255,8 @@ void TGradebookForm::CheckCommand() {
     // The checker puts category numbers outside the category list back to the first category.
     bool chosen = false;
     history_->Record(
-        tr("checking the gradebook"),
-        [&] { chosen = checkForm_->ShowCheck(grid_->Gradebook()); }, false);
+        tr("checking the gradebook"), [&] { chosen = checkForm_->ShowCheck(grid_->Gradebook()); },
+        false);
     if (chosen) LocateProblem(*checkForm_->ChosenFinder());
 }
 
