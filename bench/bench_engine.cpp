@@ -8,20 +8,10 @@
 // `bench_engine --samples DIR` writes both reports as PDF files into DIR for a look at what is
 // measured, then runs the benchmarks.
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
-#include <QPainter>
 #include <array>
-#include <cstring>
 
-#include "render.h"
-#include "report.h"
-#include "report_builder.h"
-#include "report_output.h"
+#include "report_bench.h"
 
 namespace {
 
@@ -212,25 +202,7 @@ void Prepare(benchmark::State& state, TBuildFunction build, bool toPdf) {
     SyntheticClass data;
     TReport report;
     build(report, data);
-    int pages = 0;
-    for (auto _ : state) {
-        const TPrepareResult result = PrepareReport(report);
-        if (!result.Ok()) {
-            state.SkipWithError(result.Error.toUtf8().constData());
-            return;
-        }
-        pages = result.Prepared->PageCount();
-        if (toPdf) {
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            WritePdf(*result.Prepared, buffer);
-            state.counters["pdf_MB"] = static_cast<double>(buffer.size()) / 1e6;
-        }
-    }
-    state.counters["pages"] = pages;
-    state.counters["pages_per_second"] =
-        benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    bench::MeasurePreparation(state, report, toPdf);
 }
 
 void BM_CrosstabPrepare(benchmark::State& state) { Prepare(state, BuildCrosstab, false); }
@@ -247,14 +219,7 @@ void BM_PreviewPage(benchmark::State& state) {
         BuildCrosstab(report, data);
         prepared = PrepareReport(report).Prepared;
     }
-    const int count = prepared->PageCount();
-    const int index = state.range(0) == 0 ? 0 : state.range(0) == 1 ? count / 2 : count - 1;
-    QImage image(850, 1100, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        PaintPage(painter, prepared->Pages[static_cast<std::size_t>(index)], QRectF(image.rect()));
-    }
-    state.SetLabel(QStringLiteral("page %1 of %2").arg(index + 1).arg(count).toStdString());
+    bench::MeasurePreviewPage(state, *prepared);
 }
 
 BENCHMARK(BM_CrosstabPrepare)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -277,14 +242,4 @@ void WriteSamples(const QString& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--samples") == 0)
-            WriteSamples(QString::fromLocal8Bit(argv[i + 1]));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tq::bench::RunReportBenchmarks(argc, argv, WriteSamples); }

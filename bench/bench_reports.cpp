@@ -7,22 +7,13 @@
 // `bench_reports --samples DIR` writes the report as DIR/progress.pdf for a look at what is
 // measured, then runs the benchmarks.
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
-#include <QPainter>
 #include <array>
-#include <cstring>
 
 #include "book_generator.h"
 #include "gb_reports.h"
 #include "gradebook.h"
-#include "render.h"
-#include "report_builder.h"
-#include "report_output.h"
+#include "report_bench.h"
 
 namespace {
 
@@ -115,33 +106,13 @@ TGBReports& ProgressComponent() {
     return reports;
 }
 
-void Prepare(benchmark::State& state, bool toPdf) {
-    TGBReports& reports = ProgressComponent();
-    int pages = 0;
-    for (auto _ : state) {
-        const TPrepareResult result = PrepareReport(reports.Report());
-        if (!result.Ok()) {
-            state.SkipWithError(result.Error.toUtf8().constData());
-            return;
-        }
-        pages = result.Prepared->PageCount();
-        if (toPdf) {
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            WritePdf(*result.Prepared, buffer);
-            state.counters["pdf_MB"] = static_cast<double>(buffer.size()) / 1e6;
-        }
-    }
-    state.counters["pages"] = pages;
-    state.counters["pages_per_second"] =
-        benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+void BM_ProgressReportPrepare(benchmark::State& state) {
+    bench::MeasurePreparation(state, ProgressComponent().Report(), false);
+}
+void BM_ProgressReportToPdf(benchmark::State& state) {
+    bench::MeasurePreparation(state, ProgressComponent().Report(), true);
 }
 
-void BM_ProgressReportPrepare(benchmark::State& state) { Prepare(state, false); }
-void BM_ProgressReportToPdf(benchmark::State& state) { Prepare(state, true); }
-
-// Page n of the prepared report as the preview shows it, 850 x 1100 pixels.
 void BM_ProgressReportPreviewPage(benchmark::State& state) {
     static std::shared_ptr<TPreparedReport> prepared;
     if (!prepared) prepared = PrepareReport(ProgressComponent().Report()).Prepared;
@@ -149,14 +120,7 @@ void BM_ProgressReportPreviewPage(benchmark::State& state) {
         state.SkipWithError("the report cannot be prepared");
         return;
     }
-    const int count = prepared->PageCount();
-    const int index = state.range(0) == 0 ? 0 : state.range(0) == 1 ? count / 2 : count - 1;
-    QImage image(850, 1100, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        PaintPage(painter, prepared->Pages[static_cast<std::size_t>(index)], QRectF(image.rect()));
-    }
-    state.SetLabel(QStringLiteral("page %1 of %2").arg(index + 1).arg(count).toStdString());
+    bench::MeasurePreviewPage(state, *prepared);
 }
 
 BENCHMARK(BM_ProgressReportPrepare)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -171,14 +135,4 @@ void WriteSample(const QString& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--samples") == 0)
-            WriteSample(QString::fromLocal8Bit(argv[i + 1]));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tq::bench::RunReportBenchmarks(argc, argv, WriteSample); }
