@@ -13,10 +13,9 @@
 #include <memory>
 
 #include "cli_run.h"
-#include "gb_reports.h"
-#include "gradebook.h"
 #include "letter_tables.h"
 #include "password.h"
+#include "reports/report_fixture.h"
 
 using namespace tq;
 using namespace tq::test;
@@ -24,23 +23,6 @@ using namespace tq::test;
 namespace {
 
 const QByteArray kPreviousPdf = "previous output";
-
-void AddGrade(TGradebookData& book, const std::string& name, double points) {
-    auto grade = std::make_unique<TGrade>();
-    grade->Name = name;
-    grade->Points = points;
-    grade->Weight = 1;
-    book.Grades.Add(std::move(grade));
-}
-
-void AddStudent(TGradebookData& book, const std::string& name, const std::string& id,
-                std::vector<std::string> entries) {
-    auto student = std::make_unique<TStudent>();
-    student->Name = name;
-    student->ID = id;
-    student->Entries = std::move(entries);
-    book.Students.Add(std::move(student));
-}
 
 // Three students, two 20-point grades with entries and a final test nobody has taken yet.
 void BuildClassBook(TGradebookData& book) {
@@ -51,9 +33,9 @@ void BuildClassBook(TGradebookData& book) {
     AddGrade(book, "Essay", 20);
     AddGrade(book, "Quiz", 20);
     AddGrade(book, "Final Test", 100);
-    AddStudent(book, "Lee, Ann", "A-17", {"16", "17", ""});
-    AddStudent(book, "Ray, Bob", "B-22", {"12", "19", ""});
-    AddStudent(book, "Dee, Cy", "C-31", {"EX", "18", ""});
+    AddStudent(book, "Lee, Ann", {"16", "17", ""}).ID = "A-17";
+    AddStudent(book, "Ray, Bob", {"12", "19", ""}).ID = "B-22";
+    AddStudent(book, "Dee, Cy", {"EX", "18", ""}).ID = "C-31";
 }
 
 void AddText(TReportPage& page, TBandKind kind, int x, const QString& text) {
@@ -62,28 +44,30 @@ void AddText(TReportPage& page, TBandKind kind, int x, const QString& text) {
     memo.Lines = QStringList{text};
 }
 
-// A progress report: the class on every page, a group per student, a row per grade.
-void BuildProgressTemplate(TGBReport& report) {
-    report.Title = QStringLiteral("Progress");
-    report.SetGBReportType(gbprogress);
+// A report of `type`: the class on every page, a group header line, and rows of a line and the
+// grade entry.
+void BuildListTemplate(TGBReport& report, TGBReportType type, const QString& groupLine,
+                       const QString& rowLine) {
+    report.SetGBReportType(type);
     report.SetBands(1u << kSlotGroupHeader);
     report.AssignBandSources();
     TReportPage& page = report.Page(0);
     AddText(page, TBandKind::bkPageHeader, 0, QStringLiteral("Class [Class Name]"));
-    AddText(page, TBandKind::bkGroupHeader, 0, QStringLiteral("Student: [Student]"));
-    AddText(page, TBandKind::bkMasterData, 0, QStringLiteral("[Grade Name]"));
+    AddText(page, TBandKind::bkGroupHeader, 0, groupLine);
+    AddText(page, TBandKind::bkMasterData, 0, rowLine);
     AddText(page, TBandKind::bkMasterData, 220, QStringLiteral("[Grade Entry]"));
 }
 
-// A list of grades: a group per grade, a row per student.
+// A group per student, a row per grade.
+void BuildProgressTemplate(TGBReport& report) {
+    BuildListTemplate(report, gbprogress, QStringLiteral("Student: [Student]"),
+                      QStringLiteral("[Grade Name]"));
+}
+
+// A group per grade, a row per student.
 void BuildGradesTemplate(TGBReport& report) {
-    report.SetGBReportType(gbgrades);
-    report.SetBands(1u << kSlotGroupHeader);
-    report.AssignBandSources();
-    TReportPage& page = report.Page(0);
-    AddText(page, TBandKind::bkGroupHeader, 0, QStringLiteral("Grade: [Grade Name]"));
-    AddText(page, TBandKind::bkMasterData, 0, QStringLiteral("[Student]"));
-    AddText(page, TBandKind::bkMasterData, 220, QStringLiteral("[Grade Entry]"));
+    BuildListTemplate(report, gbgrades, QStringLiteral("Grade: [Grade Name]"),
+                      QStringLiteral("[Student]"));
 }
 
 QString Pdftotext() { return QStandardPaths::findExecutable(QStringLiteral("pdftotext")); }
