@@ -315,8 +315,9 @@ constexpr std::string_view kDetails =
     "export writes UTF-8 with a byte order mark (--no-bom leaves it out); OUT.csv \"-\" is the\n"
     "standard output.\n"
     "report renders any report template to PDF without a display; the output file is replaced\n"
-    "only when the whole report was written. Curved grades are shaded unless\n"
-    "--no-shade-curved; --quiet leaves out the summary line and the report's warnings.\n"
+    "only when the whole report was written, and never when it is the book or the template.\n"
+    "Curved entries are shaded where the template allows it unless --no-shade-curved;\n"
+    "--quiet leaves out the summary line and the report's warnings.\n"
     "\n"
     "Exit codes: 0 ok; 1 a file could not be read or written, or a report not prepared;\n"
     "2 usage; 3 password missing or wrong; 4 check --strict found an error.\n";

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "cli_internal.h"
@@ -114,6 +115,14 @@ void ApplyPrintRequest(const TPrintRequest& request, const TCliArguments& args,
     if (args.ShadeCurved) settings.ShadeCurvedGrades = *args.ShadeCurved;
 }
 
+// Writing the PDF over the book or the template would lose it.
+void RequireSeparateOutput(const TCliArguments& args) {
+    std::error_code error;
+    for (const std::string& input : args.Operands)
+        if (std::filesystem::equivalent(*args.Output, input, error))
+            throw TUsageError("the output file " + *args.Output + " is an input of the report");
+}
+
 // Qt's own notes (a missing runtime folder, a font substitution) mean nothing to the user of a
 // command line; its critical and fatal messages still go through.
 class TQtNoteFilter {
@@ -172,6 +181,7 @@ int RunReport(const TCliArguments& args, std::ostream& out, std::ostream& err,
     RequireOperands(args, 2, kReportSynopsis);
     if (!args.Output || args.Output->empty())
         throw TUsageError("report needs the output file: -o OUT.pdf");
+    RequireSeparateOutput(args);
     const TPrintRequest request = ReadPrintRequest(args);
     const TQtNoteFilter noteFilter;
     const TGuiApplicationScope application;

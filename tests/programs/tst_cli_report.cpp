@@ -117,6 +117,8 @@ class TestCliReport : public QObject {
 
     QTemporaryDir dir_;
     QString book_;
+    QByteArray bookBytes_;
+    QByteArray templateBytes_;
     QString template_;
 };
 
@@ -146,8 +148,9 @@ void TestCliReport::initTestCase() {
     book_ = Path(QStringLiteral("class.gbd"));
     template_ = SaveTemplate(QStringLiteral("progress.tqr"), BuildProgressTemplate);
     SaveTemplate(QStringLiteral("grades.tqr"), BuildGradesTemplate);
-    const QByteArray whole = FileBytes(template_);
-    WriteBytes(Path(QStringLiteral("damaged.tqr")), whole.left(whole.size() / 2));
+    bookBytes_ = FileBytes(book_);
+    templateBytes_ = FileBytes(template_);
+    WriteBytes(Path(QStringLiteral("damaged.tqr")), templateBytes_.left(templateBytes_.size() / 2));
     SaveBook(QStringLiteral("locked.gbd"), [](TGradebookData& book) {
         BuildClassBook(book);
         book.Password = HashPassword("secret");
@@ -223,6 +226,10 @@ void TestCliReport::usageErrors_data() {
     QTest::newRow("no output") << QStringList{"report", "T", "B"} << "needs the output file";
     QTest::newRow("empty output") << QStringList{"report", "T", "B", "-o="}
                                   << "needs the output file";
+    QTest::newRow("output over the book")
+        << QStringList{"report", "T", "B", "-o", "B"} << "is an input of the report";
+    QTest::newRow("output over the template")
+        << QStringList{"report", "T", "B", "--output", "T"} << "is an input of the report";
     QTest::newRow("one operand") << QStringList{"report", "T", "-o", "O"}
                                  << "usage: tallyquill report";
     QTest::newRow("position 0") << run + QStringList{"--students", "selected:0"}
@@ -262,6 +269,8 @@ void TestCliReport::usageErrors() {
     QVERIFY2(result.Err.contains(message), qPrintable(result.Err));
     QVERIFY2(result.Err.contains("tallyquill report TEMPLATE"), "the short usage follows");
     QCOMPARE(FileBytes(out), kPreviousPdf);
+    QCOMPARE(FileBytes(book_), bookBytes_);
+    QCOMPARE(FileBytes(template_), templateBytes_);
 }
 
 void TestCliReport::fileErrors_data() {
