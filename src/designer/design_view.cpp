@@ -38,8 +38,23 @@ QString InstalledDefaultFont() {
 class TPageSnapshotCommand : public QUndoCommand {
   public:
     TPageSnapshotCommand(TGRDesignView& view, QByteArray before, QByteArray after,
-                         const QString& text)
-        : QUndoCommand(text), view_(view), before_(std::move(before)), after_(std::move(after)) {}
+                         const QString& text, bool mergeable, bool startsRun)
+        : QUndoCommand(text),
+          view_(view),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          mergeable_(mergeable),
+          startsRun_(startsRun) {}
+
+    int id() const override { return mergeable_ ? 1 : -1; }
+    // Typing into a text makes one step of consecutive changes with the same name to the same
+    // selection.
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const TPageSnapshotCommand*>(other);
+        if (!next->mergeable_ || next->startsRun_ || next->text() != text()) return false;
+        after_ = next->after_;
+        return true;
+    }
 
     void undo() override { view_.RestorePage(before_); }
     // The edit is already done when the step is pushed.
@@ -52,6 +67,8 @@ class TPageSnapshotCommand : public QUndoCommand {
     TGRDesignView& view_;
     QByteArray before_;
     QByteArray after_;
+    bool mergeable_;
+    bool startsRun_;
     bool pushed_ = false;
 };
 
@@ -164,6 +181,7 @@ void TGRDesignView::RecountSelection() {
 }
 
 void TGRDesignView::SelectionChange() {
+    mergeRun_ = false;
     UpdateSelectionArea();
     anchor_ = nullptr;
     minLeft_ = minTop_ = 10000;
@@ -379,12 +397,14 @@ void TGRDesignView::BeginPageEdit() {
     if (editDepth_++ == 0) editBefore_ = SerializePage();
 }
 
-void TGRDesignView::EndPageEdit(const QString& text) {
+void TGRDesignView::EndPageEdit(const QString& text, bool mergeTyping) {
     if (editDepth_ == 0 || --editDepth_ > 0) return;
     QByteArray after = SerializePage();
-    if (after != editBefore_)
-        undoStack_.push(
-            new TPageSnapshotCommand(*this, std::move(editBefore_), std::move(after), text));
+    if (after != editBefore_) {
+        undoStack_.push(new TPageSnapshotCommand(*this, std::move(editBefore_), std::move(after),
+                                                 text, mergeTyping, !mergeRun_));
+        mergeRun_ = mergeTyping;
+    }
     editBefore_.clear();
 }
 

@@ -117,8 +117,11 @@ class TGRDesignView : public QWidget {
     // Runs `action` on every selected framed text in list order.
     void ApplyToSelectedTexts(const TTextAction& action);
     // ApplyToSelectedTexts as one undoable step named `undoText`: the area the selection
-    // covered and covers afterwards is repainted, the report marked modified.
-    void ApplyToSelection(const QString& undoText, const TTextAction& action);
+    // covered and covers afterwards is repainted, the report marked modified. With
+    // `mergeTyping` the step joins a directly preceding step of the same name that was also
+    // made so (every typed character of a text box then makes one step).
+    void ApplyToSelection(const QString& undoText, const TTextAction& action,
+                          bool mergeTyping = false);
     // Moves the chosen sides of `view` to the edges of the band it is linked to (links must be
     // fresh: TReportPage::LinkObjectsToBands); an object without a band link stays.
     void StretchToBand(TView& view, int sides) const;
@@ -140,7 +143,7 @@ class TGRDesignView : public QWidget {
     // (nested pairs make one step; an edit that changed nothing makes none).
     QUndoStack* UndoStack() { return &undoStack_; }
     void BeginPageEdit();
-    void EndPageEdit(const QString& text);
+    void EndPageEdit(const QString& text, bool mergeTyping = false);
     // The page's objects and settings as stored (no selection state).
     QByteArray SerializePage() const;
 
@@ -311,6 +314,8 @@ class TGRDesignView : public QWidget {
     QUndoStack undoStack_;
     int editDepth_ = 0;
     QByteArray editBefore_;
+    // The last step may take in the next typing step (no selection change since).
+    bool mergeRun_ = false;
 };
 
 }  // namespace tq

@@ -167,14 +167,15 @@ void TGRDesignView::ApplyToSelectedTexts(const TTextAction& action) {
         if (view->Kind() == TViewKind::vkMemo) action(static_cast<TMemoView&>(*view));
 }
 
-void TGRDesignView::ApplyToSelection(const QString& undoText, const TTextAction& action) {
+void TGRDesignView::ApplyToSelection(const QString& undoText, const TTextAction& action,
+                                     bool mergeTyping) {
     if (!page_) return;
     BeginPageEdit();
     TakeDamagedArea();
     ApplyToSelectedTexts(action);
     RedrawDamagedArea();
     MarkModified();
-    EndPageEdit(undoText);
+    EndPageEdit(undoText, mergeTyping);
 }
 
 void TGRDesignView::StretchToBand(TView& view, int sides) const {

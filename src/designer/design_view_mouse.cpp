@@ -263,6 +263,7 @@ void TGRDesignView::PressAt(const QPoint& point, Qt::MouseButton button,
     const bool left = button == Qt::LeftButton;
     SetMarksVisible(false);
     pressed_ = true;
+    rectDrag_ = showOutlines_ = false;
     if (left && (modifiers & Qt::ControlModifier || shape_ == TShape::shCross)) {
         ClearSelection();
         StartRectangle(SnapPoint(point, true, false));
@@ -521,7 +522,7 @@ void TGRDesignView::mouseReleaseEvent(QMouseEvent* event) {
         update(before);
         FinishDrag();
     }
-    pressed_ = false;
+    pressed_ = rectDrag_ = false;
     SetMarksVisible(true);
     EndGesture();
     moved_ = false;

@@ -114,6 +114,7 @@ class TestDesignView : public QObject {
     void bandTextAt();
     void repaintShowsMovedObject();
     void redrawAllCatchesUpWithOutsideChanges();
+    void typingMakesOneUndoStep();
     void undoRestoresPage_data();
     void undoRestoresPage();
 };
@@ -583,6 +584,38 @@ void TestDesignView::redrawAllCatchesUpWithOutsideChanges() {
     QCOMPARE(f.view.size(), QSize(500, 600));
     Hover(f.view, QPoint(150, 120));
     QCOMPARE(f.view.cursor().shape(), Qt::SizeFDiagCursor);
+}
+
+void TestDesignView::typingMakesOneUndoStep() {
+    TFixture f;
+    auto& a = f.Memo(QRect(100, 100, 50, 20));
+    auto& b = f.Memo(QRect(300, 100, 50, 20));
+    f.Show();
+    const auto type = [&f](const QString& text) {
+        f.view.ApplyToSelection(
+            QStringLiteral("Frame Text"), [text](TMemoView& memo) { memo.Lines = {text}; }, true);
+    };
+    Click(f.view, QPoint(120, 110));
+    type(QStringLiteral("C"));
+    type(QStringLiteral("Cl"));
+    f.view.ApplyToSelection(QStringLiteral("Bold"),
+                            [](TMemoView& memo) { memo.FontStyle ^= kFontBold; });
+    type(QStringLiteral("Cla"));
+    Click(f.view, QPoint(320, 110));
+    type(QStringLiteral("X"));
+    type(QStringLiteral("XY"));
+    QCOMPARE(f.view.UndoStack()->count(), 4);
+    f.view.UndoStack()->undo();
+    QCOMPARE(f.page->Object(1).Kind(), TViewKind::vkMemo);
+    QVERIFY2(static_cast<TMemoView&>(f.page->Object(1)).Lines.isEmpty(),
+             "one undo takes back the typing into the second text");
+    QCOMPARE(static_cast<TMemoView&>(f.page->Object(0)).Lines, QStringList{"Cla"});
+    f.view.UndoStack()->undo();
+    f.view.UndoStack()->undo();
+    f.view.UndoStack()->undo();
+    QVERIFY2(static_cast<TMemoView&>(f.page->Object(0)).Lines.isEmpty(), "back to the start");
+    Q_UNUSED(a);
+    Q_UNUSED(b);
 }
 
 void TestDesignView::undoRestoresPage_data() {
