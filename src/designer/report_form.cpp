@@ -142,6 +142,8 @@ void TTQLReportForm::FirstShowing() {
     }
     LoadSettings();
     UpdateCaption();
+    // Keys go to the window (and so to the page) until a toolbar control is clicked.
+    setFocus();
     firstActivation_ = true;
     // Some window systems report no activation for the first window: act on it at once.
     QTimer::singleShot(0, this, [this] {

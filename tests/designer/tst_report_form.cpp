@@ -304,9 +304,11 @@ void TestReportForm::boldFollowsTopSelected() {
     QCOMPARE(memos.B->FontStyle, kFontBold);
     QVERIFY(form->Action(QStringLiteral("BoldBtn"))->isChecked());
     QVERIFY(form->Report().Modified());
-    // One undo step per command.
+    // One undo step per command; undoing rebuilds the page's objects.
     form->Preview()->UndoStack()->undo();
-    QCOMPARE(memos.A->FontStyle, 0);
+    const TReportPage& page = form->Report().Page(0);
+    QCOMPARE(static_cast<const TMemoView&>(page.Object(0)).FontStyle, 0);
+    QCOMPARE(static_cast<const TMemoView&>(page.Object(1)).FontStyle, 0);
 }
 
 void TestReportForm::menuAlignmentPressesButtonOnReselect() {
