@@ -41,7 +41,7 @@ void TTQLReportForm::LoadReport(const QString& path) {
         Report().LoadFromFile(path);
     } catch (const std::exception& error) {
         // The report stays as it was.
-        Prompter().Error(QString::fromStdString(error.what()));
+        Prompter().Error(QString::fromStdString(error.what()), kDesignerTitle);
         return;
     }
     reportFileName_ = path;
@@ -66,7 +66,7 @@ bool TTQLReportForm::SaveReportTo(const QString& path) {
         Report().SaveToFile(path);
     } catch (const std::exception& error) {
         // The previous file is untouched; the report keeps its name and stays modified.
-        Prompter().Error(QString::fromStdString(error.what()));
+        Prompter().Error(QString::fromStdString(error.what()), kDesignerTitle);
         return false;
     }
     reportFileName_ = path;
@@ -80,7 +80,7 @@ bool TTQLReportForm::ConfirmSaveChanges() {
     if (!Report().Modified()) return true;
     QString question = QStringLiteral("Save Changes");
     if (!reportFileName_.isEmpty()) question += QStringLiteral(" to ") + reportFileName_;
-    switch (Prompter().Question(question, TButtonSet::bsYesNoCancel)) {
+    switch (Prompter().Question(question, TButtonSet::bsYesNoCancel, kDesignerTitle)) {
         case TButton::btYes:
             // Going on after a save that did not happen would lose the changes.
             return SaveCommand();
@@ -197,7 +197,8 @@ void TTQLReportForm::RestoreFromFileCommand() {
     const QString question = QStringLiteral("Discard changes to ") +
                              QFileInfo(reportFileName_).fileName() +
                              QStringLiteral(" and restore from last saved file");
-    if (Prompter().Question(question, TButtonSet::bsYesNo) != TButton::btYes) return;
+    if (Prompter().Question(question, TButtonSet::bsYesNo, kDesignerTitle) != TButton::btYes)
+        return;
     LoadReport(reportFileName_);
 }
 
@@ -206,7 +207,8 @@ void TTQLReportForm::RestoreFromDefaultCommand() {
     const QString question = QStringLiteral("Discard all changes to ") +
                              QFileInfo(reportFileName_).fileName() +
                              QStringLiteral(" and restore from the default file");
-    if (Prompter().Question(question, TButtonSet::bsYesNo) != TButton::btYes) return;
+    if (Prompter().Question(question, TButtonSet::bsYesNo, kDesignerTitle) != TButton::btYes)
+        return;
     const QString remembered = reportFileName_;
     const QString defaultPath = DefaultTemplateFor(reportFileName_);
     if (!defaultPath.isEmpty()) LoadReport(defaultPath);
@@ -227,7 +229,7 @@ bool TTQLReportForm::LoadGradebook(const QString& path) {
         book->LoadFromFile(path.toStdString());
     } catch (const std::exception& error) {
         // The previous gradebook stays.
-        Prompter().Error(QString::fromStdString(error.what()));
+        Prompter().Error(QString::fromStdString(error.what()), kDesignerTitle);
         return false;
     }
     reports_->AssignGradebook(*book);

@@ -283,6 +283,7 @@ void TestReportForm::restoreFromDefaultKeepsNameAndModifies() {
     QCOMPARE(prompter_.ShownTexts().value(0),
              QStringLiteral("Discard all changes to progress.tqr and restore from the default "
                             "file"));
+    QCOMPARE(prompter_.Shown()[0].Caption, QStringLiteral("Tallyquill Report Designer"));
     QCOMPARE(form->ReportFileName(), report);
     QVERIFY(form->windowTitle().endsWith(QStringLiteral(" - progress.tqr")));
     QVERIFY(form->Report().Page(0).Count() > 0);
