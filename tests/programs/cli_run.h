@@ -2,8 +2,10 @@
 // Runs the command line in-process for the tests, with a settings file of the test's own.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -38,6 +40,18 @@ inline RunResult RunInProcess(const QStringList& args, const QString& settingsFi
     result.Out = QByteArray::fromStdString(out.str());
     result.Err = QString::fromStdString(err.str());
     return result;
+}
+
+// The whole file; empty when it cannot be read.
+inline QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 }  // namespace tq::test

@@ -26,17 +26,6 @@ using namespace tq::test;
 
 namespace {
 
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // Twins share a name; Ann has a tie in the dropping category and an invalid entry.
 void BuildClass(TGradebookData& book) {
     book.LetterValues = StandardLetterValues();

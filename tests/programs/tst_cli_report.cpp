@@ -79,17 +79,6 @@ QString PdfText(const QString& path) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 }  // namespace
 
 class TestCliReport : public QObject {
@@ -150,7 +139,7 @@ void TestCliReport::initTestCase() {
     SaveTemplate(QStringLiteral("grades.tqr"), BuildGradesTemplate);
     bookBytes_ = FileBytes(book_);
     templateBytes_ = FileBytes(template_);
-    WriteBytes(Path(QStringLiteral("damaged.tqr")), templateBytes_.left(templateBytes_.size() / 2));
+    WriteFile(Path(QStringLiteral("damaged.tqr")), templateBytes_.left(templateBytes_.size() / 2));
     SaveBook(QStringLiteral("locked.gbd"), [](TGradebookData& book) {
         BuildClassBook(book);
         book.Password = HashPassword("secret");
@@ -260,7 +249,7 @@ void TestCliReport::usageErrors() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
     const QString out = Path(QStringLiteral("kept.pdf"));
-    WriteBytes(out, kPreviousPdf);
+    WriteFile(out, kPreviousPdf);
     args.replaceInStrings(QRegularExpression("^T$"), template_);
     args.replaceInStrings(QRegularExpression("^B$"), book_);
     args.replaceInStrings(QRegularExpression("^O$"), out);
@@ -313,7 +302,7 @@ void TestCliReport::fileErrors() {
     QFETCH(int, code);
     QFETCH(QString, message);
     const QString out = Path(outFile);
-    if (outFile == QLatin1String("kept.pdf")) WriteBytes(out, kPreviousPdf);
+    if (outFile == QLatin1String("kept.pdf")) WriteFile(out, kPreviousPdf);
     const RunResult result = Run({"report", Path(templateFile), Path(bookFile), "-o", out});
     QVERIFY2(result.Code == code, qPrintable(result.Err));
     QVERIFY2(!result.Err.trimmed().isEmpty(), "a failure says why");
