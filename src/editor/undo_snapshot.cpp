@@ -50,6 +50,8 @@ TBookSnapshot TBookSnapshot::Of(const TGradebookData& book) {
     book.SaveToStream(stream);
     const std::string& bytes = stream.Bytes();
     TBookSnapshot snapshot;
+    snapshot.letterValues_ = book.LetterValues;
+    snapshot.letterScale_ = book.LetterScale;
     snapshot.compressed_ = qCompress(reinterpret_cast<const uchar*>(bytes.data()),
                                      static_cast<qsizetype>(bytes.size()), kCompressionLevel);
     return snapshot;
@@ -62,6 +64,10 @@ std::unique_ptr<TGradebookData> TBookSnapshot::Restore() const {
     auto book = std::make_unique<TGradebookData>();
     TMemoryStream stream(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     book->LoadFromStream(stream);
+    // Letters are looked up in the tables' order: the averages follow the tables put back.
+    book->LetterValues = letterValues_;
+    book->LetterScale = letterScale_;
+    book->RecalcAll();
     return book;
 }
 

@@ -248,6 +248,8 @@ class TestUndo : public QObject {
     void modifiedFlagFollowsTheSavedState();
     void commandsNameTheirSteps();
     void shortcutsUndoAndRedoWhileACellIsEdited();
+    void dialogCommandsAreOneStepEach_data();
+    void dialogCommandsAreOneStepEach();
     void passwordChangeIsUndone();
     void importedStudentsAreOneStep();
     void openingAndNewForgetTheSteps();
@@ -479,6 +481,51 @@ void TestUndo::shortcutsUndoAndRedoWhileACellIsEdited() {
     QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(grid.Gradebook().Entry(1, 1), std::string("64"));
     QCOMPARE(editor->text(), QStringLiteral("64"));
+}
+
+void TestUndo::dialogCommandsAreOneStepEach_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("options") << "DescriptionAction"
+                             << "TeacherEdit"
+                             << "options change";
+    QTest::newRow("student properties") << "StudentPropertiesAction"
+                                        << "NameEdit"
+                                        << "student properties";
+    QTest::newRow("new student") << "NewStudentAction"
+                                 << "NameEdit"
+                                 << "new student";
+}
+
+// The command runs its dialog; what OK hands back is one step, undone and redone exactly.
+void TestUndo::dialogCommandsAreOneStepEach() {
+    QFETCH(QString, command);
+    QFETCH(QString, field);
+    QFETCH(QString, step);
+    const auto form = StartWith(WriteGeneratedBook(4, 3, 10));
+    TGradeGrid& grid = *form->GradeGrid1();
+    grid.SetCurrentCell(grid.NamesColumn(), grid.RowOfStudent(1));
+    const std::string original = SavedBytes(grid);
+    {
+        const TModalHandler handler([&](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(field);
+            QVERIFY2(edit, qPrintable(field));
+            QTest::keyClicks(edit, QStringLiteral("Lane"));
+            QTest::mouseClick(modal->findChild<QWidget*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+        Trigger(*form, command.toLatin1().constData());
+        QVERIFY2(handler.Ran(), "the dialog was shown");
+    }
+    const std::string changed = SavedBytes(grid);
+    QVERIFY(changed != original);
+    QCOMPARE(form->History().Count(), 1);
+    QCOMPARE(form->History().UndoName(), step);
+    form->History().Undo();
+    QVERIFY(SavedBytes(grid) == original);
+    QVERIFY(!grid.Modified());
+    form->History().Redo();
+    QVERIFY(SavedBytes(grid) == changed);
 }
 
 void TestUndo::passwordChangeIsUndone() {
