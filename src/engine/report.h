@@ -40,6 +40,9 @@ class TReport {
     // The title the designer shows for a band: (row kind, bkNone) for a horizontal band;
     // (cross kind, row kind) for the part of a cross band level with a master band.
     using TBandTitleFunction = std::function<QString(TBandKind first, TBandKind second)>;
+    // Given a group condition and its expanded text, may make the text tell apart rows that
+    // print alike (two students of the same name), so that each starts its own group.
+    using TGroupKeyEvent = std::function<void(const QString& condition, QString& key)>;
 
     TReport();
     virtual ~TReport();
@@ -80,6 +83,7 @@ class TReport {
     TStartReportEvent OnStartReport;
     TStartPageEvent OnStartPage;
     TBandTitleFunction OnBandTitle;
+    TGroupKeyEvent OnGroupKey;
     // The title of a band or band part: OnBandTitle's answer, else the engine's kind name.
     QString BandTitle(TBandKind first, TBandKind second = TBandKind::bkNone) const;
 

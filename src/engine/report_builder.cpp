@@ -305,7 +305,7 @@ class TBuilder {
                 throw TReportError(
                     QStringLiteral("The report has more than %1 rows.").arg(kMaxRows));
             if (grouped) {
-                const QString value = groupHeader ? Expand(groupHeader->Band->DataSet) : QString();
+                const QString value = groupHeader ? GroupKey(groupHeader->Band->DataSet) : QString();
                 if (inGroup_ && value != group) {
                     // The footer shows the last row of its group.
                     dataset.Prior();
@@ -327,6 +327,12 @@ class TBuilder {
     }
 
     // The height of the bands that follow a header before the first data row, and that row.
+    QString GroupKey(const QString& condition) {
+        QString key = Expand(condition);
+        if (report_.OnGroupKey) report_.OnGroupKey(condition, key);
+        return key;
+    }
+
     static int FirstRowHeight(const TBandPlan* groupHeader, const TBandPlan* data) {
         const int header = groupHeader ? std::max(groupHeader->Band->dy, 0) : 0;
         return header + std::max(data->Band->dy, 0);

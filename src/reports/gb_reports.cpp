@@ -26,6 +26,9 @@ TGBReports::TGBReports() : book_(std::make_unique<TGradebookData>()) {
     report_.OnBandTitle = [this](TBandKind first, TBandKind second) {
         return report_.BandTitleFor(first, second);
     };
+    report_.OnGroupKey = [this](const QString& condition, QString& key) {
+        GroupKey(condition, key);
+    };
     report_.AddDataset(QStringLiteral("StudentSource"), &studentSource_);
     report_.AddDataset(QStringLiteral("GradeSource"), &gradeSource_);
     report_.AddDataset(QStringLiteral("ProgressSource"), &progressSource_);
@@ -36,6 +39,16 @@ TGBReports::TGBReports() : book_(std::make_unique<TGradebookData>()) {
 TGBReports::~TGBReports() = default;
 
 void TGBReports::AssignGradebook(const TGradebookData& source) { book_->Assign(source); }
+
+// Groups of one student (one grade) break on the student (grade) itself, not on its name, so
+// two students of the same name each get their own section.
+void TGBReports::GroupKey(const QString& condition, QString& key) const {
+    const QString trimmed = condition.trimmed();
+    if (trimmed == QLatin1String("[Student Name]"))
+        key += QChar(0x1F) + QString::number(Cursor.CurrentStudent);
+    else if (trimmed == QLatin1String("[Grade Name]"))
+        key += QChar(0x1F) + QString::number(Cursor.CurrentGrade);
+}
 
 void TGBReports::StartReport() {
     TGradebookData& book = *book_;

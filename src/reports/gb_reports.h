@@ -56,6 +56,7 @@ class TGBReports {
     void GetValue(const QString& name, std::optional<QString>& value);
     void StartReport();
     void StartPage(int pageNo);
+    void GroupKey(const QString& condition, QString& key) const;
     void EnterObject(TView& view);
 
   private:

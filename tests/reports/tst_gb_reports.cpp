@@ -110,6 +110,26 @@ class TestGBReports : public QObject {
         }
     }
 
+    // Two students who share a name are two report cards, not one.
+    void studentsOfTheSameNameGetTheirOwnSections() {
+        TGradebookData book;
+        AddGrade(book, "Quiz");
+        AddStudent(book, "Lee, Sam", {"12"});
+        AddStudent(book, "Lee, Sam", {"17"});
+        TGBReports reports;
+        reports.AssignGradebook(book);
+        MakeProgressReport(reports.Report());
+
+        const TPrepareResult result = PrepareReport(reports.Report(), FixedDate());
+        QVERIFY2(result.Ok(), qPrintable(result.Error));
+        QStringList all;
+        for (const QStringList& page : PageTexts(*result.Prepared)) all << page;
+        QCOMPARE(all.count(QStringLiteral("Student: Lee, Sam")), 2);
+        const int second = all.lastIndexOf(QStringLiteral("Student: Lee, Sam"));
+        QVERIFY(all.indexOf(QStringLiteral("12")) < second);
+        QVERIFY(all.indexOf(QStringLiteral("17")) > second);
+    }
+
     void crosstabOfSelectedStudents() {
         TGBReports reports;
         TGradebookData& book = reports.ReportGradebook();
