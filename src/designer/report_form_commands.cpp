@@ -363,6 +363,8 @@ void TTQLReportForm::SyncFormat(const TMemoView& memo) {
     ShowSwatch(frameColorPanel_, memo.FrameColor);
     ShowSwatch(bgColorPanel_, memo.FillColor);
     fontNameCombo_->setCurrentIndex(fontNameCombo_->findText(memo.FontName));
+    // A font this computer lacks is chosen in no entry but still named, greyed.
+    fontNameCombo_->setPlaceholderText(memo.FontName);
     const QString size = QString::number(memo.FontSize);
     const int sizeEntry = fontSizeCombo_->findText(size);
     if (sizeEntry >= 0) {
