@@ -217,11 +217,13 @@ void TTQLReportForm::SetShowHints(bool on) { showHints_ = on; }
 
 void TTQLReportForm::closeEvent(QCloseEvent* event) {
     SaveSettings();
-    if (ConfirmSaveChanges()) {
-        event->accept();
-    } else {
+    if (!ConfirmSaveChanges()) {
         event->ignore();
+        return;
     }
+    // Saving may just have named the report: the next start opens it.
+    SaveSettings();
+    event->accept();
 }
 
 // ---- menus opening

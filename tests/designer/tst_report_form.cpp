@@ -523,6 +523,17 @@ void TestReportForm::closeAsksToSaveChanges() {
     // Settings were saved although the close was cancelled.
     QCOMPARE(TSettingsStore().ReadText(QStringLiteral("Files"), QStringLiteral("Last Report")),
              report);
+
+    // A report first named while closing is the one the next start opens.
+    auto unnamed = StartForm(*home_);
+    unnamed->Report().SetModified(true);
+    const QString named = home_->Path(QStringLiteral("named.tqr"));
+    prompter_.Answer(TButton::btYes);
+    dialogs_.Answer(named);
+    QVERIFY(unnamed->close());
+    QVERIFY(QFileInfo::exists(named));
+    QCOMPARE(TSettingsStore().ReadText(QStringLiteral("Files"), QStringLiteral("Last Report")),
+             named);
 }
 
 void TestReportForm::yesWithCancelledSaveStops() {
