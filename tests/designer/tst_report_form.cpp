@@ -525,6 +525,7 @@ void TestReportForm::closeAsksToSaveChanges() {
              report);
 
     // A report first named while closing is the one the next start opens.
+    TSettingsStore().WriteText(QStringLiteral("Files"), QStringLiteral("Last Report"), {});
     auto unnamed = StartForm(*home_);
     unnamed->Report().SetModified(true);
     const QString named = home_->Path(QStringLiteral("named.tqr"));
