@@ -167,6 +167,7 @@ class TestReportForm : public QObject {
     void closeAsksToSaveChanges();
     void yesWithCancelledSaveStops();
     void gradebookForPreviews();
+    void optionsMenuSwitches();
     void settingsRoundTripAndDamagedValues();
 
   private:
@@ -579,6 +580,36 @@ void TestReportForm::gradebookForPreviews() {
     form->SaveSettings();
     QCOMPARE(TSettingsStore().ReadText(QStringLiteral("Files"), QStringLiteral("Last Gradebook")),
              book);
+}
+
+void TestReportForm::optionsMenuSwitches() {
+    auto form = StartForm(*home_);
+    QMenu* menu = form->findChild<QMenu*>(QStringLiteral("OptionsMenu"));
+    emit menu->aboutToShow();
+    QVERIFY(form->Action(QStringLiteral("StretchWithBandsItem"))->isChecked());
+    QVERIFY(form->Action(QStringLiteral("AlwaysConstrainItem"))->isChecked());
+    QVERIFY(form->Action(QStringLiteral("ShowHintsItem"))->isChecked());
+    form->Action(QStringLiteral("StretchWithBandsItem"))->trigger();
+    form->Action(QStringLiteral("AlwaysConstrainItem"))->trigger();
+    form->Action(QStringLiteral("ShowHintsItem"))->trigger();
+    emit menu->aboutToShow();
+    QVERIFY(!form->Action(QStringLiteral("StretchWithBandsItem"))->isChecked());
+    QVERIFY(!DesignerSettings().AutoResizeEdges);
+    QVERIFY(!form->Preview()->AutoResizeEdges());
+    QVERIFY(!DesignerSettings().AutoConstrain);
+    QVERIFY(!form->Preview()->AutoConstrain());
+    QVERIFY(!form->Action(QStringLiteral("ShowHintsItem"))->isChecked());
+    form->SaveSettings();
+    const TSettingsStore store;
+    QCOMPARE(store.ReadText(QStringLiteral("Report"), QStringLiteral("Show Hints")),
+             QStringLiteral("0"));
+    QCOMPARE(store.ReadText(QStringLiteral("Report"), QStringLiteral("Auto Constrain")),
+             QStringLiteral("0"));
+    // The edit mode menu checks the view's mode; the toolbar button follows the menu.
+    form->Action(QStringLiteral("AddFramedTextItem"))->trigger();
+    QCOMPARE(form->Preview()->EditMode(), kEditAddText);
+    QVERIFY(form->Action(QStringLiteral("AddFrameBtn"))->isChecked());
+    QVERIFY(!form->Action(QStringLiteral("SelectBtn"))->isChecked());
 }
 
 void TestReportForm::settingsRoundTripAndDamagedValues() {
