@@ -24,6 +24,11 @@ constexpr int kPageSideGap = 10;
 constexpr int kMaxPageSize = 100000;
 // Past this many separate rectangles a repaint takes their bounding rectangle.
 constexpr int kMaxRepaintRects = 8;
+// Memory the undo steps of one page may take (compressed page states), and the number of
+// steps kept whatever the page's size.
+constexpr qsizetype kUndoBytes = 128 * 1024 * 1024;
+constexpr qsizetype kMinUndoSteps = 10;
+constexpr qsizetype kMaxUndoSteps = 200;
 
 QString InstalledDefaultFont() {
     const QStringList families = QFontDatabase::families();
@@ -77,7 +82,6 @@ TGRDesignView::TGRDesignView(QWidget* parent)
     setObjectName(QStringLiteral("Preview"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    undoStack_.setUndoLimit(200);
 }
 
 TGRDesignView::~TGRDesignView() = default;
@@ -86,6 +90,7 @@ void TGRDesignView::SetPage(TReport* report, TReportPage* page) {
     if (report != report_ || page != page_) {
         undoStack_.clear();
         editDepth_ = 0;
+        lastSnapshot_.clear();
     }
     report_ = report;
     page_ = page;
@@ -394,13 +399,27 @@ QByteArray TGRDesignView::SerializePage() const {
 }
 
 void TGRDesignView::BeginPageEdit() {
-    if (editDepth_++ == 0) editBefore_ = SerializePage();
+    if (editDepth_++ > 0) return;
+    if (undoStack_.count() == 0) FitUndoLimit();
+    editBefore_ = Snapshot();
+    // Consecutive steps share the page state between them.
+    if (editBefore_ == lastSnapshot_) editBefore_ = lastSnapshot_;
+}
+
+QByteArray TGRDesignView::Snapshot() const { return qCompress(SerializePage()); }
+
+// Keeps the steps' memory within kUndoBytes for pages of the size this one has now.
+void TGRDesignView::FitUndoLimit() {
+    const qsizetype stepBytes = std::max<qsizetype>(1, Snapshot().size());
+    undoStack_.setUndoLimit(static_cast<int>(
+        std::clamp<qsizetype>(kUndoBytes / stepBytes, kMinUndoSteps, kMaxUndoSteps)));
 }
 
 void TGRDesignView::EndPageEdit(const QString& text, bool mergeTyping) {
     if (editDepth_ == 0 || --editDepth_ > 0) return;
-    QByteArray after = SerializePage();
+    QByteArray after = Snapshot();
     if (after != editBefore_) {
+        lastSnapshot_ = after;
         undoStack_.push(new TPageSnapshotCommand(*this, std::move(editBefore_), std::move(after),
                                                  text, mergeTyping, !mergeRun_));
         mergeRun_ = mergeTyping;
@@ -412,9 +431,13 @@ void TGRDesignView::RestorePage(const QByteArray& data) {
     if (!page_) return;
     TReport holder;
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(qUncompress(data));
     buffer.open(QIODevice::ReadOnly);
-    LoadTemplate(holder, buffer);
+    try {
+        LoadTemplate(holder, buffer);
+    } catch (const TReportError&) {
+        return;
+    }
     if (holder.PageCount() == 0) return;
     ForgetDrag();
     editDepth_ = 0;

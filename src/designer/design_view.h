@@ -221,6 +221,8 @@ class TGRDesignView : public QWidget {
     int ViewTop() const;
 
     // Undo of mouse gestures.
+    QByteArray Snapshot() const;
+    void FitUndoLimit();
     void RestorePage(const QByteArray& data);
     void BeginGesture(const QString& text);
     void EndGesture();
@@ -314,6 +316,7 @@ class TGRDesignView : public QWidget {
     QUndoStack undoStack_;
     int editDepth_ = 0;
     QByteArray editBefore_;
+    QByteArray lastSnapshot_;
     // The last step may take in the next typing step (no selection change since).
     bool mergeRun_ = false;
 };
