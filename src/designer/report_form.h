@@ -120,9 +120,9 @@ class TTQLReportForm : public QMainWindow {
     // ---- Format and edit commands (report_form_commands.cpp).
     // Runs `action` on every selected framed text as one undoable step named `undoText`, then
     // brings the toolbars in line (the report is marked modified); `dropFocus` hands the keys
-    // back to the window.
+    // back to the window; with `typing` consecutive steps of the same name make one.
     void ApplyToSelection(const QString& undoText, const TGRDesignView::TTextAction& action,
-                          bool dropFocus);
+                          bool dropFocus, bool typing = false);
     void BringToFront();
     void SendToBack();
     // Stretches the selection to its band on the given sides (`sides` of the view).

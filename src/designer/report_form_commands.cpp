@@ -75,9 +75,10 @@ TMemoView* TTQLReportForm::TopSelectedMemo() const {
 bool TTQLReportForm::CanFormat() const { return !syncing_ && TopSelectedMemo() != nullptr; }
 
 void TTQLReportForm::ApplyToSelection(const QString& undoText,
-                                      const TGRDesignView::TTextAction& action, bool dropFocus) {
+                                      const TGRDesignView::TTextAction& action, bool dropFocus,
+                                      bool typing) {
     applying_ = true;
-    preview_->ApplyToSelection(undoText, action);
+    preview_->ApplyToSelection(undoText, action, typing);
     applying_ = false;
     if (dropFocus) setFocus();
     SyncControls();
@@ -139,7 +140,7 @@ void TTQLReportForm::SetFrameWidth(int width) {
     if (!CanFormat()) return;
     ApplyToSelection(
         QStringLiteral("Border Width"), [width](TMemoView& memo) { memo.FrameWidth = width; },
-        false);
+        false, true);
 }
 
 void TTQLReportForm::ChooseFrameColor() {
@@ -183,14 +184,16 @@ void TTQLReportForm::FontSizeTyped(const QString& text) {
     if (!number || size < kMinFontSize || size > kMaxFontSize) return;
     // Typing goes on in the box: the focus stays there.
     ApplyToSelection(
-        QStringLiteral("Font Size"), [size](TMemoView& memo) { memo.FontSize = size; }, false);
+        QStringLiteral("Font Size"), [size](TMemoView& memo) { memo.FontSize = size; }, false,
+        true);
     preview_->SetDefaultFontSize(size);
 }
 
 void TTQLReportForm::FrameTextTyped(const QString& text) {
     if (!CanFormat()) return;
     ApplyToSelection(
-        QStringLiteral("Text"), [text](TMemoView& memo) { memo.Lines = QStringList{text}; }, false);
+        QStringLiteral("Text"), [text](TMemoView& memo) { memo.Lines = QStringList{text}; }, false,
+        true);
 }
 
 // ---- fields

@@ -388,6 +388,9 @@ void TestReportForm::typedFontSizes() {
     QCOMPARE(memos.A->FontSize, 14);
     QVERIFY2(form->focusWidget() == form->findChild<QComboBox*>(QStringLiteral("FontSizeCombo")),
              "typing keeps the focus in the box");
+    // The typed sizes make one undo step.
+    form->Preview()->UndoStack()->undo();
+    QCOMPARE(static_cast<const TMemoView&>(form->Report().Page(0).Object(0)).FontSize, 10);
 }
 
 void TestReportForm::arrowKeysWithTwoSelected() {
