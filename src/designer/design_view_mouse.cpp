@@ -172,7 +172,9 @@ TGRDesignView::TShape TGRDesignView::MarginBandShape(const QPoint& point) {
     const int left = page_->LeftEdge(), right = page_->RightEdge();
     const int top = page_->TopEdge(), bottom = page_->BottomEdge();
     TShape shape = TShape::shArrow;
-    if (Near(left, point.x(), t)) {
+    // A page without margins shows no printable area whose edges could be dragged.
+    if (!page_->UseMargins) {
+    } else if (Near(left, point.x(), t)) {
         marginSide_ = 0;
     } else if (Near(right, point.x(), t)) {
         marginSide_ = 2;

@@ -328,6 +328,8 @@ void TestDesignView::marginDrag_data() {
         << QPoint(300, 20) << QList<QPoint>{{300, 960}, {300, 970}} << QMargins(20, 960, 754, 981);
     QTest::newRow("bottom not above top + 20")
         << QPoint(300, 981) << QList<QPoint>{{300, 44}, {300, 36}} << QMargins(20, 20, 754, 44);
+    QTest::newRow("page without margins")
+        << QPoint(1, 500) << QList<QPoint>{{40, 500}} << QMargins(0, 0, 774, 1001);
 }
 
 void TestDesignView::marginDrag() {
@@ -335,6 +337,7 @@ void TestDesignView::marginDrag() {
     QFETCH(QList<QPoint>, steps);
     QFETCH(QMargins, edges);
     TFixture f;
+    f.page->UseMargins = edges.left() != 0;
     auto& memo = f.Memo(QRect(100, 100, 40, 20));
     f.Show();
     f.view.SetAutoConstrain(false);
@@ -342,8 +345,9 @@ void TestDesignView::marginDrag() {
     QCOMPARE(
         QMargins(f.page->LeftEdge(), f.page->TopEdge(), f.page->RightEdge(), f.page->BottomEdge()),
         edges);
-    QCOMPARE(memo.x, 100 + edges.left() - 20);
-    QCOMPARE(memo.y, 100 + edges.top() - 20);
+    const int shift = f.page->UseMargins ? 20 : 0;
+    QCOMPARE(memo.x, 100 + edges.left() - shift);
+    QCOMPARE(memo.y, 100 + edges.top() - shift);
 }
 
 void TestDesignView::columnSplit_data() {
