@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
@@ -128,6 +129,19 @@ void CancelNextDialog() {
     poll->start(10);
 }
 
+// Accepts the next modal dialog once it shows, after noting the current page of its tabs.
+void AcceptNextDialog(int& tab) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &tab] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            tab = dialog->findChild<QTabWidget*>()->currentIndex();
+            dialog->accept();
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+}
+
 QAction* FieldItem(const TTQLReportForm& form, const QString& caption) {
     for (QAction* heading : form.FieldMenu()->actions()) {
         if (!heading->menu()) continue;
@@ -168,6 +182,7 @@ class TestReportForm : public QObject {
     void yesWithCancelledSaveStops();
     void gradebookForPreviews();
     void optionsMenuSwitches();
+    void bandsButtonOpensBandsTab();
     void settingsRoundTripAndDamagedValues();
 
   private:
@@ -613,6 +628,23 @@ void TestReportForm::optionsMenuSwitches() {
     QCOMPARE(form->Preview()->EditMode(), kEditAddText);
     QVERIFY(form->Action(QStringLiteral("AddFrameBtn"))->isChecked());
     QVERIFY(!form->Action(QStringLiteral("SelectBtn"))->isChecked());
+}
+
+void TestReportForm::bandsButtonOpensBandsTab() {
+    const QString report = home_->Path(QStringLiteral("mine.tqr"));
+    WriteTemplate(report);
+    auto form = StartForm(*home_, {report});
+    // A framed text beyond the right margin goes when the options are applied.
+    form->Report().Page(0).AddMemo(QRect(5000, 200, 50, 20));
+    form->ShowPage(0);
+    const int objects = form->Report().Page(0).Count();
+    int tab = -1;
+    AcceptNextDialog(tab);
+    form->Action(QStringLiteral("EditBandsBtn"))->trigger();
+    QCOMPARE(tab, 1);
+    QCOMPARE(form->Report().Page(0).Count(), objects - 1);
+    QVERIFY(form->Preview()->Page() == &form->Report().Page(0));
+    QCOMPARE(form->Report().GBReportType(), gbprogress);
 }
 
 void TestReportForm::settingsRoundTripAndDamagedValues() {
