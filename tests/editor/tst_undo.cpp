@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "book_generator.h"
+#include "chart_form.h"
 #include "csv.h"
 #include "editor_test_support.h"
 #include "gbglobals.h"
@@ -251,6 +252,7 @@ class TestUndo : public QObject {
     void dialogCommandsAreOneStepEach_data();
     void dialogCommandsAreOneStepEach();
     void passwordChangeIsUndone();
+    void curveChangedInTheChartsWindowIsUndone();
     void importedStudentsAreOneStep();
     void openingAndNewForgetTheSteps();
     void undoKeepsWhatReadingAFileWouldChange();
@@ -547,6 +549,28 @@ void TestUndo::passwordChangeIsUndone() {
     Trigger(*form, "UndoAction");
     QVERIFY(grid.Gradebook().Password.empty());
     QVERIFY(!grid.Modified());
+}
+
+// The charts window is modal and changes the book's own grade: act inside its event loop as
+// its Change Curve does, then close it.
+void TestUndo::curveChangedInTheChartsWindowIsUndone() {
+    const auto form = StartWith(WriteGeneratedBook(4, 3, 13));
+    TGradeGrid& grid = *form->GradeGrid1();
+    const std::string original = SavedBytes(grid);
+    QTimer::singleShot(0, form.get(), [&] {
+        TGrade& grade = grid.Gradebook().Grades[1];
+        grade.Curve = true;
+        grade.CurveAmount = 7;
+        form->ChartForm().OnBookChanged();
+        form->ChartForm().reject();
+    });
+    Trigger(*form, "ChartsAction");
+    QCOMPARE(form->History().UndoName(), QStringLiteral("curve change"));
+    Trigger(*form, "UndoAction");
+    QVERIFY(SavedBytes(grid) == original);
+    QVERIFY(!grid.Modified());
+    Trigger(*form, "RedoAction");
+    QCOMPARE(grid.Gradebook().Grades[1].CurveAmount, 7.0);
 }
 
 void TestUndo::importedStudentsAreOneStep() {
