@@ -18,6 +18,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <memory>
 
 #include "customize_dialog.h"
@@ -269,6 +270,8 @@ QByteArray LayoutToJson(const TActionLayout& layout) {
     root[QStringLiteral("Version")] = kFormatVersion;
     root[QStringLiteral("Menus")] = ItemsToJson(layout.Menus);
     root[QStringLiteral("ToolBar")] = ItemsToJson(layout.ToolBar);
+    if (!layout.Commands.isEmpty())
+        root[QStringLiteral("Commands")] = QJsonArray::fromStringList(layout.Commands);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -294,6 +297,12 @@ bool LayoutFromJson(const QByteArray& json, TActionLayout& layout, QString& erro
     if (!AllMenus(read.Menus)) {
         error = QStringLiteral("the menu bar holds entries that are not menus");
         return false;
+    }
+    // Only a list of names says which commands the file's program had; anything else says
+    // nothing, and every command missing from the menus then counts as new.
+    for (const QJsonValue& name : root.value(QStringLiteral("Commands")).toArray()) {
+        if (read.Commands.size() >= kMaxLayoutItems) break;
+        if (name.isString()) read.Commands << name.toString();
     }
     layout = std::move(read);
     return true;
@@ -403,8 +412,10 @@ void TActionBars::SetHintHandler(std::function<void(const QString&)> handler) {
 }
 
 bool TActionBars::SaveLayoutFile(const QString& path) const {
+    TActionLayout saved = layout_;
+    for (const TCommand& command : commands_) saved.Commands << command.Name;
     QString error;
-    return WriteLayoutFile(path, layout_, error);
+    return WriteLayoutFile(path, saved, error);
 }
 
 TLayoutFileState TActionBars::LoadLayoutFile(const QString& path) {
@@ -412,7 +423,7 @@ TLayoutFileState TActionBars::LoadLayoutFile(const QString& path) {
     QString error;
     const TLayoutFileState state = ReadLayoutFile(path, read, error);
     if (state == TLayoutFileState::lfsRead) {
-        SetLayout(read);
+        SetLayout(WithNewCommands(std::move(read)));
     } else if (state == TLayoutFileState::lfsDamaged) {
         SetLayout(builtInLayout_);
         Prompter().Warning(tr("The menu and toolbar layout \"%1\" could not be read: %2.\r"
@@ -569,6 +580,65 @@ TActionLayout TActionBars::WithKnownCommands(const TActionLayout& layout) const 
     result.Menus = known(layout.Menus);
     result.ToolBar = known(layout.ToolBar);
     return result;
+}
+
+namespace {
+
+bool MentionsCommand(const std::vector<TLayoutItem>& items, const QString& command) {
+    return std::any_of(items.begin(), items.end(), [&command](const TLayoutItem& item) {
+        return (item.Kind == TLayoutItemKind::likCommand && item.Command == command) ||
+               MentionsCommand(item.Items, command);
+    });
+}
+
+// The same command, or a submenu of the same title.
+bool SameEntry(const TLayoutItem& a, const TLayoutItem& b) {
+    if (a.Kind != b.Kind) return false;
+    if (a.Kind == TLayoutItemKind::likCommand) return a.Command == b.Command;
+    return a.Kind == TLayoutItemKind::likMenu && a.Caption == b.Caption;
+}
+
+// Where a command new to `menu` goes: after the nearest entry before it in the built-in menu
+// that `menu` also has, else first.
+std::size_t InsertionPoint(const std::vector<TLayoutItem>& menu,
+                           const std::vector<TLayoutItem>& builtIn, std::size_t builtInIndex) {
+    for (std::size_t k = builtInIndex; k-- > 0;) {
+        for (std::size_t i = 0; i < menu.size(); ++i) {
+            if (SameEntry(menu[i], builtIn[k])) return i + 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A layout file written by an earlier version lacks the commands added since: they join the
+// menus where the built-in layout puts them. Commands the file's program had and the user took
+// out stay out, and menus the user removed are not brought back.
+TActionLayout TActionBars::WithNewCommands(TActionLayout layout) const {
+    QStringList fresh;
+    for (const TCommand& command : commands_) {
+        if (!layout.Commands.contains(command.Name) &&
+            !MentionsCommand(layout.Menus, command.Name) &&
+            !MentionsCommand(layout.ToolBar, command.Name))
+            fresh << command.Name;
+    }
+    for (const TLayoutItem& builtInMenu : builtInLayout_.Menus) {
+        const auto menu = std::find_if(layout.Menus.begin(), layout.Menus.end(),
+                                       [&builtInMenu](const TLayoutItem& item) {
+                                           return item.Caption == builtInMenu.Caption;
+                                       });
+        if (menu == layout.Menus.end()) continue;
+        const std::vector<TLayoutItem>& builtIn = builtInMenu.Items;
+        for (std::size_t k = 0; k < builtIn.size(); ++k) {
+            if (builtIn[k].Kind != TLayoutItemKind::likCommand ||
+                !fresh.contains(builtIn[k].Command))
+                continue;
+            const auto at = static_cast<std::ptrdiff_t>(InsertionPoint(menu->Items, builtIn, k));
+            menu->Items.insert(menu->Items.begin() + at, builtIn[k]);
+        }
+    }
+    return layout;
 }
 
 }  // namespace tq

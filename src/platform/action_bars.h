@@ -73,6 +73,9 @@ struct TLayoutItem {
 struct TActionLayout {
     std::vector<TLayoutItem> Menus;
     std::vector<TLayoutItem> ToolBar;
+    // The commands the program had when the layout file was written (empty when the file does
+    // not say). Commands of a later version that are not among them are new, not removed.
+    QStringList Commands;
 
     // The top-level menu with this title, null when there is none.
     const TLayoutItem* FindMenu(const QString& title) const;
@@ -137,8 +140,9 @@ class TActionBars : public QObject {
 
     // Writes the layout; false (nothing changed) when the file cannot be written.
     bool SaveLayoutFile(const QString& path) const;
-    // Uses the layout of a layout file. A missing file changes nothing; a damaged one is
-    // reported in a message box and the built-in layout is used.
+    // Uses the layout of a layout file, with the commands the file's program did not have yet
+    // added where the built-in layout has them. A missing file changes nothing; a damaged one
+    // is reported in a message box and the built-in layout is used.
     TLayoutFileState LoadLayoutFile(const QString& path);
 
     // The customization dialog, with the hidden menus shown in the menu bar while it is open;
@@ -160,6 +164,7 @@ class TActionBars : public QObject {
     void RebuildToolBar();
     bool IsCommandShortcut(QEvent* event) const;
     TActionLayout WithKnownCommands(const TActionLayout& layout) const;
+    TActionLayout WithNewCommands(TActionLayout layout) const;
 
     QMainWindow* window_;
     QToolBar* toolBar_;

@@ -120,6 +120,8 @@ class TestActionBars : public QObject {
     void damagedLayoutFileFallsBackToTheBuiltInLayout_data();
     void damagedLayoutFileFallsBackToTheBuiltInLayout();
     void missingLayoutFileChangesNothing();
+    void layoutFileOfAnEarlierVersionGetsTheNewCommands_data();
+    void layoutFileOfAnEarlierVersionGetsTheNewCommands();
     void unwritableLayoutFileReportsFailure();
     void dialogMovesACommandToTheToolBar();
     void dialogRemovesAndResets();
@@ -293,6 +295,58 @@ void TestActionBars::layoutFileRoundTrip() {
     QVERIFY(otherBars.Layout() == layout);
     QCOMPARE(EntryTexts(otherBars.ToolBar()->actions()).last(), QStringLiteral("Check Gradebook"));
     QVERIFY(prompter_.Shown().empty());
+}
+
+// A layout file written before CheckAction and ShowLettersAction existed: the user took
+// NewAction out of the File menu and Save off the toolbar.
+void TestActionBars::layoutFileOfAnEarlierVersionGetsTheNewCommands_data() {
+    QTest::addColumn<QStringList>("known");
+    QTest::addColumn<QStringList>("fileMenu");
+    QTest::addColumn<QStringList>("editMenu");
+    QTest::addColumn<QStringList>("popupMenu");
+    const QStringList earlier = {"NewAction", "OpenAction", "Reopen1Action", "SaveAction",
+                                 "EnterNamesAction", "MoveNamesAction"};
+    QTest::newRow("file names its commands")
+        << earlier << QStringList{"Open...", "&Reopen>", "&Save"}
+        << QStringList{"En&ter Names", "&Check Gradebook\tCtrl+C", "-"}
+        << QStringList{"&Check Gradebook\tCtrl+C", "Show Lette&rs"};
+    // Without the list every command the menus lack counts as new.
+    QTest::newRow("file does not say")
+        << QStringList{} << QStringList{"&New...\tCtrl+N", "Open...", "&Reopen>", "&Save"}
+        << QStringList{"En&ter Names", "&Move Names", "&Check Gradebook\tCtrl+C", "-"}
+        << QStringList{"&New...\tCtrl+N", "&Check Gradebook\tCtrl+C", "Show Lette&rs"};
+}
+
+void TestActionBars::layoutFileOfAnEarlierVersionGetsTheNewCommands() {
+    QFETCH(QStringList, known);
+    using I = TLayoutItem;
+    TActionLayout earlier;
+    earlier.Menus = {
+        I::Menu("&File", {I::CommandItem("OpenAction"),
+                          I::Menu("&Reopen", {I::CommandItem("Reopen1Action")}),
+                          I::CommandItem("SaveAction")}),
+        I::Menu("&Edit", {I::CommandItem("EnterNamesAction", "En&ter Names"), I::Separator()}),
+        I::Menu(kPopup, {}, true),
+    };
+    earlier.ToolBar = {I::CommandItem("OpenAction")};
+    earlier.Commands = known;
+    const QString path = folder_->filePath("Customize.cfg");
+    WriteFile(path, LayoutToJson(earlier));
+
+    QCOMPARE(bars_->LoadLayoutFile(path), TLayoutFileState::lfsRead);
+    QTEST(EntryTexts(bars_->Menu("&File")->actions()), "fileMenu");
+    QTEST(EntryTexts(bars_->Menu("&Edit")->actions()), "editMenu");
+    QTEST(EntryTexts(bars_->Menu(kPopup)->actions()), "popupMenu");
+    QCOMPARE(EntryTexts(bars_->ToolBar()->actions()), QStringList{"Open..."});
+
+    // Saved again, the file names every command, so what the user takes out stays out.
+    QVERIFY(bars_->SaveLayoutFile(path));
+    TActionLayout saved;
+    QString error;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(LayoutFromJson(file.readAll(), saved, error), qPrintable(error));
+    QCOMPARE(saved.Commands.size(), qsizetype(Commands().size()));
 }
 
 void TestActionBars::damagedLayoutFileFallsBackToTheBuiltInLayout_data() {
