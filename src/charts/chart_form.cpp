@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -394,7 +395,10 @@ bool TChartForm::SaveChartPicture(QString* error) const {
         if (error) *error = QStringLiteral("There is no private folder for the chart picture.");
         return false;
     }
-    return graph_->SaveToMetafile(path, error);
+    if (graph_->SaveToMetafile(path, error)) return true;
+    // The picture of an earlier chart must not print as this one.
+    QFile::remove(path);
+    return false;
 }
 
 void TChartForm::SetHelpSystem(THelpSystem* help) {

@@ -70,9 +70,16 @@ void TGBReports::StartPage(int) {
 
 void TGBReports::EnterObject(TView& view) {
     if (view.Kind() == TViewKind::vkPicture) {
+        auto& picture = static_cast<TPictureView&>(view);
+        // Without a chart (the designer, the command line) a picture left by an earlier chart
+        // print would show a chart that is not this report's.
+        if (!chart_) {
+            if (!picture.Picture)
+                report_.Warn(QStringLiteral("No chart is shown, so the chart picture is left out."));
+            return;
+        }
         const QString folder = PrivateTempFolder();
         QString error = QStringLiteral("No private folder holds the chart picture.");
-        auto& picture = static_cast<TPictureView&>(view);
         if (folder.isEmpty() ||
             !picture.LoadPicture(QDir(folder).filePath(QLatin1String(kChartPictureName)), &error))
             report_.Warn(error);

@@ -311,7 +311,7 @@ void TestCliReport::fileErrors() {
     if (outFile == QLatin1String("kept.pdf")) QCOMPARE(FileBytes(out), kPreviousPdf);
 }
 
-// A missing chart picture and an unknown name do not stop the report; they are told on the
+// A chart picture without a chart and an unknown name do not stop the report; they are told on the
 // error stream unless --quiet.
 void TestCliReport::warningsAndQuiet() {
     const QString withProblems = SaveTemplate(QStringLiteral("problems.tqr"), [](TGBReport& r) {
@@ -328,7 +328,8 @@ void TestCliReport::warningsAndQuiet() {
     QVERIFY2(told.Code == kExitOk, qPrintable(told.Err));
     QVERIFY2(told.Err.contains("tallyquill: warning: Unknown name [No Such Name]."),
              qPrintable(told.Err));
-    QVERIFY2(told.Err.contains("graphtmp.svg"), qPrintable(told.Err));
+    QVERIFY2(told.Err.contains("No chart is shown, so the chart picture is left out."),
+             qPrintable(told.Err));
     QVERIFY(FileBytes(out).startsWith("%PDF"));
 
     QFile::remove(out);

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "book_generator.h"
+#include "paths.h"
 #include "report_builder.h"
 #include "reports/report_fixture.h"
 
@@ -206,14 +207,21 @@ class TestGBReports : public QObject {
         QVERIFY(!memo.FillColor.isValid());
     }
 
-    void missingChartPictureIsReported() {
+    // A chart picture left in the private folder by an earlier chart print is not this
+    // report's chart: without a chart (designer, command line) pictures stay empty.
+    void chartPictureNeedsAChart() {
         QTemporaryDir runtime;
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QFile stale(QDir(PrivateTempFolder()).filePath(QStringLiteral("graphtmp.svg")));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'/>");
+        stale.close();
         TGBReports reports;
         TPictureView picture;
         reports.EnterObject(picture);
         QVERIFY(!picture.Picture);
-        QCOMPARE(reports.Report().PrintState.Warnings.size(), 1);
+        QCOMPARE(reports.Report().PrintState.Warnings,
+                 QStringList{"No chart is shown, so the chart picture is left out."});
     }
 };
 
