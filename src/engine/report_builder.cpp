@@ -305,7 +305,8 @@ class TBuilder {
                 throw TReportError(
                     QStringLiteral("The report has more than %1 rows.").arg(kMaxRows));
             if (grouped) {
-                const QString value = groupHeader ? GroupKey(groupHeader->Band->DataSet) : QString();
+                const QString value =
+                    groupHeader ? GroupKey(groupHeader->Band->DataSet) : QString();
                 if (inGroup_ && value != group) {
                     // The footer shows the last row of its group.
                     dataset.Prior();

@@ -75,7 +75,8 @@ void TGBReports::EnterObject(TView& view) {
         // print would show a chart that is not this report's.
         if (!chart_) {
             if (!picture.Picture)
-                report_.Warn(QStringLiteral("No chart is shown, so the chart picture is left out."));
+                report_.Warn(
+                    QStringLiteral("No chart is shown, so the chart picture is left out."));
             return;
         }
         const QString folder = PrivateTempFolder();

@@ -304,8 +304,8 @@ void TestActionBars::layoutFileOfAnEarlierVersionGetsTheNewCommands_data() {
     QTest::addColumn<QStringList>("fileMenu");
     QTest::addColumn<QStringList>("editMenu");
     QTest::addColumn<QStringList>("popupMenu");
-    const QStringList earlier = {"NewAction", "OpenAction", "Reopen1Action", "SaveAction",
-                                 "EnterNamesAction", "MoveNamesAction"};
+    const QStringList earlier = {"NewAction",  "OpenAction",       "Reopen1Action",
+                                 "SaveAction", "EnterNamesAction", "MoveNamesAction"};
     QTest::newRow("file names its commands")
         << earlier << QStringList{"Open...", "&Reopen>", "&Save"}
         << QStringList{"En&ter Names", "&Check Gradebook\tCtrl+C", "-"}
