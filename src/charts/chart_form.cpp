@@ -17,11 +17,11 @@
 #include <algorithm>
 
 #include "file_dialogs.h"
+#include "gb_reports.h"
 #include "gbglobals.h"
 #include "gradebook.h"
 #include "help.h"
 #include "my_graph.h"
-#include "paths.h"
 #include "print_chart_dialog.h"
 #include "prompter.h"
 
@@ -74,11 +74,6 @@ void FillDataBox(QComboBox& box, const QString& classWide, const List& list) {
 }
 
 }  // namespace
-
-QString ChartPicturePath() {
-    const QString folder = PrivateTempFolder();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("graphtmp.svg"));
-}
 
 TChartForm::TChartForm(QWidget* parent) : QDialog(parent), InputQuery(InputBoxOver(this)) {
     setObjectName(QStringLiteral("ChartForm"));

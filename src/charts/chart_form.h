@@ -36,10 +36,6 @@ class TPrintChartDlg;
 // The help context of the window.
 constexpr int kChartsHelpContext = 50;
 
-// Where the chart picture for printing is written: "graphtmp.svg" in the user's private
-// scratch folder; empty when there is no such folder.
-QString ChartPicturePath();
-
 // A student's or grade's short label with its name.
 struct TLabelledName {
     std::string Label;

@@ -14,8 +14,6 @@ namespace {
 constexpr int kNameWidth = 60;
 constexpr int kPathWidth = 1000;
 constexpr std::array<std::string_view, 2> kExportNames = {"averages", "entries"};
-// Export offers the entry forms up to number-and-letter.
-constexpr std::size_t kExportForms = 5;
 
 char SeparatorOf(const std::string& text) {
     if (text == "," || UpperTrimEquals(text, "comma")) return ',';
@@ -116,9 +114,9 @@ int RunExport(const TCliArguments& args, std::ostream& out, std::ostream& err,
                     "[--separator S] [--no-bom]");
     const bool entries = args.What && ParseKind("--what", *args.What, kExportNames) == 1;
     if (args.EntryKind && !entries) throw TUsageError("--entry-kind needs --what entries");
-    const int form = args.EntryKind ? ParseKind("--entry-kind", *args.EntryKind,
-                                                TKindNames(kEntryFormNames.data(), kExportForms))
-                                    : efExact;
+    const int form = args.EntryKind
+                         ? ParseKind("--entry-kind", *args.EntryKind, kPrintedEntryFormNames)
+                         : efExact;
     TCsvWriteOptions options;
     if (args.Separator) options.Separator = SeparatorOf(*args.Separator);
     options.ByteOrderMark = !args.NoByteOrderMark;

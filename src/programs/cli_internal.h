@@ -22,6 +22,9 @@ inline constexpr std::array<std::string_view, 5> kGradeOrderNames = {"none", "na
 inline constexpr std::array<std::string_view, 8> kEntryFormNames = {
     "exact", "curved",  "number",          "letter", "number-and-letter",
     "note",  "percent", "weighted-percent"};
+// Grade entries print and export in the first forms, exact to number-and-letter.
+inline constexpr TKindNames kPrintedEntryFormNames(kEntryFormNames.data(),
+                                                   static_cast<std::size_t>(efNumberAndLetter) + 1);
 
 inline constexpr const char* kPasswordIncorrect = "Password is incorrect";
 

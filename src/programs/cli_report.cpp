@@ -23,8 +23,6 @@ constexpr std::string_view kReportSynopsis =
     "[--shade-curved | --no-shade-curved] [--quiet]";
 
 constexpr std::array<std::string_view, 4> kStudentKindNames = {"name", "id", "initials", "index"};
-// Grade entries print in the first five entry forms, exact to number-and-letter.
-constexpr std::size_t kPrintedEntryForms = 5;
 
 // Which students or grades take part: all, or those at the listed 1-based positions.
 struct TPrintRange {
@@ -75,8 +73,7 @@ TPrintRequest ReadPrintRequest(const TCliArguments& args) {
     request.Students = ParseRange("--students", args.StudentsText);
     request.Grades = ParseRange("--grades", args.GradesText);
     if (args.EntryKind)
-        request.EntryKind = ParseKind("--entry-kind", *args.EntryKind,
-                                      TKindNames(kEntryFormNames.data(), kPrintedEntryForms));
+        request.EntryKind = ParseKind("--entry-kind", *args.EntryKind, kPrintedEntryFormNames);
     if (args.StudentKind)
         request.StudentKind = ParseKind("--student-kind", *args.StudentKind, kStudentKindNames);
     return request;

@@ -9,12 +9,15 @@ namespace tq {
 
 namespace {
 
-// The chart picture written by chart printing.
-const char* const kChartPictureName = "graphtmp.svg";
 // The system's button-face grey behind curved grade entries.
 const QColor kCurvedShade(0xF0, 0xF0, 0xF0);
 
 }  // namespace
+
+QString ChartPicturePath() {
+    const QString folder = PrivateTempFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("graphtmp.svg"));
+}
 
 TGBReports::TGBReports() : book_(std::make_unique<TGradebookData>()) {
     report_.OnGetValue = [this](const QString& name, std::optional<QString>& value) {
@@ -79,11 +82,9 @@ void TGBReports::EnterObject(TView& view) {
                     QStringLiteral("No chart is shown, so the chart picture is left out."));
             return;
         }
-        const QString folder = PrivateTempFolder();
+        const QString path = ChartPicturePath();
         QString error = QStringLiteral("No private folder holds the chart picture.");
-        if (folder.isEmpty() ||
-            !picture.LoadPicture(QDir(folder).filePath(QLatin1String(kChartPictureName)), &error))
-            report_.Warn(error);
+        if (path.isEmpty() || !picture.LoadPicture(path, &error)) report_.Warn(error);
         return;
     }
     if (view.Kind() == TViewKind::vkMemo) ShadeEntry(view);

@@ -32,6 +32,10 @@ struct TReportCursor {
     QString ChartNameTail;
 };
 
+// Where the charts window writes the chart picture that chart templates print: "graphtmp.svg"
+// in the user's private scratch folder; empty when there is no such folder.
+QString ChartPicturePath();
+
 class TGBReports {
   public:
     TGBReports();

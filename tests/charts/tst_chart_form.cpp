@@ -18,6 +18,7 @@
 #include "chart_books.h"
 #include "chart_form.h"
 #include "file_dialogs.h"
+#include "gb_reports.h"
 #include "gbglobals.h"
 #include "help.h"
 #include "my_graph.h"
