@@ -238,6 +238,13 @@ struct TCellResult {
 // A grade's weight in averages: 0 for extra grades, else its points or its weight.
 double EffectiveWeight(const TGrade& grade, bool pointsAreWeights);
 
+// A linked gradebook that could not be read while imported grades were updated.
+struct TImportProblem {
+    std::string Path;      // the linked file
+    double Modified = 0;   // its modification time then
+    std::string Message;   // names the file, the grade and the reason
+};
+
 // Puts the `count` grades of lowest `StudentPercent` first, in the order in which dropping
 // the lowest grades takes them out of their category's sums.
 void SortLowestFirst(TGradeSortList& grades, int count);
@@ -298,6 +305,7 @@ public:
     void LoadFromFile(const std::string& fileName);
     void SaveToStream(TMemoryStream& s) const;
     // Saves atomically; the previous file becomes `backupPath` first when that is not empty.
+    // A book with a password is readable by its owner only.
     void SaveToFile(const std::string& fileName, const std::string& backupPath = {}) const;
 
     // Averages, weights and letters.
@@ -325,8 +333,13 @@ public:
     // Imported grades.
     std::string ResolveImportPath(const std::string& linkPath) const;
     bool ImportIsStale(const TGrade& grade) const;
+    // These throw TGradebookError naming the linked book and the grade when a linked book
+    // cannot be read.
     bool UpdateImportedGrade(int i);
     bool UpdateImports();
+    // Goes on past linked books that cannot be read: each such file is listed once in
+    // `problems` (with the first grade that links it) and its grades keep their entries.
+    bool UpdateImports(std::vector<TImportProblem>& problems);
 };
 
 }  // namespace tq

@@ -85,7 +85,11 @@ class TestImports : public QObject {
     void linkedBookWithoutStudents();
     void updateImportsCoversEveryGrade();
     void keepsTheUsersDefaults();
+    void relativeLinkFromTheBooksFolder();
+    void gradesSharingALinkedBook();
+    void damagedLinkedBookIsReported_data();
     void damagedLinkedBookIsReported();
+    void goesOnPastDamagedLinkedBooks();
     void bookImportingItself();
 
   private:
@@ -293,19 +297,112 @@ void TestImports::keepsTheUsersDefaults() {
     QCOMPARE(settings.DefaultWeightSetting, 3.0);
 }
 
+// A link stored relative to the book that moved with it is found from the book's folder.
+void TestImports::relativeLinkFromTheBooksFolder() {
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("books/terms"))));
+    const QString linked = Path(QStringLiteral("books/terms/linked.gbd"));
+    SaveLinkedBook(linked, {{"Ann", "7", {"90", "70"}}});
+    MakeBook(QStringLiteral("terms/linked.gbd"));
+    QCOMPARE(QString::fromStdString(book_->ResolveImportPath("terms/linked.gbd")), linked);
+    QVERIFY(book_->UpdateImports());
+    QCOMPARE(book_->Entry(1, 0), std::string("80"));
+    QVERIFY(book_->ResolveImportPath("terms/missing.gbd").empty());
+}
+
+// Grades linking the same book are done together; the result is that of importing grade by
+// grade in order: students appended in the order the linked books bring them, and every
+// grade written.
+void TestImports::gradesSharingALinkedBook() {
+    const QString first = Path(QStringLiteral("books/first.gbd"));
+    const QString second = Path(QStringLiteral("books/second.gbd"));
+    SaveLinkedBook(first, {{"Ann", "7", {"90", ""}}, {"Bob", "2", {"", ""}}});
+    SaveLinkedBook(second, {{"Cy", "3", {"70", ""}}, {"Ann", "7", {"60", ""}}});
+    MakeBook(first);
+    for (const QString& link : {second, first}) {
+        TGrade& grade = AddGrade(*book_, "More");
+        grade.Import = true;
+        grade.ImportPath = link.toStdString();
+    }
+    book_->Grades[3].ImportAsLetter = true;
+    AddStudent(*book_, "Ann", "7", {"10"});
+    QVERIFY(book_->UpdateImports());
+    QCOMPARE(book_->Students.Count(), 3);
+    QCOMPARE(book_->Students[1].Name, std::string("Bob"));
+    QCOMPARE(book_->Students[2].Name, std::string("Cy"));
+    QCOMPARE(book_->Students[0].Entries, (std::vector<std::string>{"10", "90", "60", "A"}));
+    QCOMPARE(book_->Students[1].Entries, (std::vector<std::string>{"", "", "", ""}));
+    QCOMPARE(book_->Students[2].Entries, (std::vector<std::string>{"", "", "70", ""}));
+    for (int i : {1, 2, 3}) QVERIFY(!book_->ImportIsStale(book_->Grades[i]));
+}
+
+void TestImports::damagedLinkedBookIsReported_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QByteArray() << "File Read Error";
+    QTest::newRow("cut inside the version") << QByteArray("\x00\x03" "3.", 4) << "File Read Error";
+    QTest::newRow("version 1") << QByteArray("\x00\x03" "1.0", 5)
+                               << "Version 1 files not supported";
+    QTest::newRow("cut after the header")
+        << QByteArray("\x00\x03" "3.0\x00\x00\x00\x00", 9) << "File Read Error";
+}
+
 void TestImports::damagedLinkedBookIsReported() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     DataSettings().DefaultTeacher = "Mine";
     const QString linked = Path(QStringLiteral("books/linked.gbd"));
-    SaveLinkedBook(linked, {{"Ann", "7", {"90", ""}}});
     QFile file(linked);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.resize(3));  // cut inside the version text
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
     file.close();
     MakeBook(linked);
+    const QString expected = "Could not read the linked gradebook " + linked +
+                             " for grade \"Linked\": " + reason;
     QVERIFY_THROWS_EXCEPTION(TGradebookError, book_->UpdateImports());
+    try {
+        book_->UpdateImportedGrade(1);
+        QFAIL("a damaged linked book is an error");
+    } catch (const TGradebookError& error) {
+        QCOMPARE(QString::fromStdString(error.what()), expected);
+    }
     QCOMPARE(book_->Grades[1].ImportDate, 0.0);
     QCOMPARE(book_->Students.Count(), 0);
     QCOMPARE(DataSettings().DefaultTeacher, std::string("Mine"));
+}
+
+// Linked books that can be read are imported; each one that cannot is listed once, with the
+// first grade linking it, and its grades keep their entries and stay stale.
+void TestImports::goesOnPastDamagedLinkedBooks() {
+    const QString damaged = Path(QStringLiteral("books/damaged.gbd"));
+    const QString good = Path(QStringLiteral("books/good.gbd"));
+    SaveLinkedBook(good, {{"Ann", "7", {"90", "70"}}});
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x00\x03" "1.0", 5);
+    file.close();
+    MakeBook(damaged);
+    for (const QString& link : {good, damaged}) {
+        TGrade& grade = AddGrade(*book_, link == good ? "Good" : "Again");
+        grade.Import = true;
+        grade.ImportPath = link.toStdString();
+    }
+    AddStudent(*book_, "Ann", "7", {"1", "kept", "", "kept too"});
+
+    std::vector<TImportProblem> problems;
+    QVERIFY(book_->UpdateImports(problems));
+    QCOMPARE(book_->Students[0].Entries, (std::vector<std::string>{"1", "kept", "80", "kept too"}));
+    QCOMPARE(problems.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(problems[0].Path), damaged);
+    QCOMPARE(problems[0].Modified, ModificationDate(damaged));
+    QCOMPARE(QString::fromStdString(problems[0].Message),
+             "Could not read the linked gradebook " + damaged +
+                 " for grade \"Linked\": Version 1 files not supported");
+    QVERIFY(book_->ImportIsStale(book_->Grades[1]));
+    QVERIFY(book_->ImportIsStale(book_->Grades[3]));
+
+    problems.clear();
+    QVERIFY2(!book_->UpdateImports(problems), "the good book was read already");
+    QCOMPARE(problems.size(), std::size_t{1});
 }
 
 // The linked book's own imports are never read, so a book linked to itself (or a cycle of
