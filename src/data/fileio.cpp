@@ -12,6 +12,8 @@
 #include "gbutils.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -51,11 +53,82 @@ fs::path UniqueTemporaryPath(const fs::path& target) {
                           ": no temporary file name is free in its folder.");
 }
 
-// Writes the bytes to a new file and makes sure they reached the disk.
-void WriteNewFile(const fs::path& path, std::string_view bytes) {
+// Where a save of `path` lands: the file a symbolic link (or a chain of them) points to, so
+// the link itself stays.
+fs::path FollowLinks(const fs::path& path) {
+    constexpr int kMaxLinks = 40;
+    fs::path target = path;
+    std::error_code ec;
+    for (int followed = 0; fs::is_symlink(target, ec); ++followed) {
+        if (followed == kMaxLinks)
+            throw TGradebookError("Could not save " + Quoted(path.string()) +
+                                  ": its symbolic links go round in a circle.");
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+// Writable for the user, and not only because the user may write anything: a file without
+// any write permission is read-only also for the administrator.
+bool IsReadOnly(const fs::path& path, fs::perms permissions) {
+    constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write |
+                                    fs::perms::others_write;
+    if ((permissions & kAnyWrite) == fs::perms::none) return true;
+#ifndef _WIN32
+    return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+#else
+    return false;
+#endif
+}
+
+// The permissions the saved file is to have: those of the file it replaces, else the usual
+// ones for a new file; only the owner's when `ownerOnly`.
+fs::perms FinalPermissions(const fs::file_status& existing, bool ownerOnly) {
+    constexpr fs::perms kOwner = fs::perms::owner_read | fs::perms::owner_write;
+    fs::perms permissions = fs::exists(existing) ? existing.permissions() & fs::perms::all
+                                                 : fs::perms::all & ~fs::perms::owner_exec &
+                                                       ~fs::perms::group_exec &
+                                                       ~fs::perms::others_exec;
+    if (ownerOnly) permissions &= kOwner;
+    return permissions;
+}
+
+// A new file that nobody else can have opened, with its final permissions from the start
+// (for a new file the user's umask still applies, as for any file the program creates).
+FilePtr CreateNewFile(const fs::path& path, fs::perms permissions, bool replacing) {
+#ifndef _WIN32
+    const auto mode = static_cast<mode_t>(permissions);
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor < 0) throw std::system_error(errno, std::generic_category());
+    // The umask may have taken bits the replaced file had; give them back before writing.
+    if (replacing && ::fchmod(descriptor, mode) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        ::unlink(path.c_str());
+        throw std::system_error(error, std::generic_category());
+    }
+    FilePtr file(::fdopen(descriptor, "wb"));
+    if (!file) {
+        const int error = errno;
+        ::close(descriptor);
+        ::unlink(path.c_str());
+        throw std::system_error(error, std::generic_category());
+    }
+    return file;
+#else
+    (void)permissions;
+    (void)replacing;
     // "x": never follow or reuse an existing file of that name.
     FilePtr file(std::fopen(path.string().c_str(), "wbx"));
     if (!file) throw std::system_error(errno, std::generic_category());
+    return file;
+#endif
+}
+
+// Writes the bytes to the new file and makes sure they reached the disk.
+void WriteNewFile(FilePtr file, std::string_view bytes) {
     constexpr std::size_t kChunk = 1 << 20;
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -70,6 +143,20 @@ void WriteNewFile(const fs::path& path, std::string_view bytes) {
     if (::fsync(::fileno(file.get())) != 0) throw std::system_error(errno, std::generic_category());
 #endif
     if (std::fclose(file.release()) != 0) throw std::system_error(errno, std::generic_category());
+}
+
+// Refuses targets a save must not replace: folders, devices, pipes and read-only files.
+void CheckSaveTarget(const std::string& path, const fs::path& target,
+                     const fs::file_status& existing) {
+    if (!fs::exists(existing)) return;
+    if (!fs::is_regular_file(existing))
+        throw TGradebookError("Could not save " + Quoted(path) +
+                              ": it is not a regular file but a folder, device or pipe. "
+                              "Choose another file name.");
+    if (IsReadOnly(target, existing.permissions()))
+        throw TGradebookError("The file is read-only: " + Quoted(path) +
+                              ". Nothing was saved; make the file writable or save under "
+                              "another name.");
 }
 
 }  // namespace
@@ -101,32 +188,37 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
+std::string SaveTargetOf(const std::string& path) { return FollowLinks(path).string(); }
+
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& backupPath) {
-    const fs::path target(path);
+                         const std::string& backupPath, bool ownerOnly) {
+    const fs::path target = FollowLinks(path);
+    std::error_code ec;
+    const fs::file_status existing = fs::status(target, ec);
+    CheckSaveTarget(path, target, existing);
+    const bool replacing = fs::exists(existing);
     const fs::path temporary = UniqueTemporaryPath(target);
     // The previous backup stays aside until the new file is in place, so a failure at any
     // step leaves both the file and its backup as they were.
     fs::path oldBackup;
     bool previousMovedToBackup = false;
+    bool temporaryMade = false;
     try {
-        WriteNewFile(temporary, bytes);
-        std::error_code ec;
-        if (fs::exists(target, ec)) {
-            fs::permissions(temporary, fs::status(target).permissions(), ec);
-            if (!backupPath.empty()) {
-                if (fs::exists(backupPath, ec)) {
-                    oldBackup = UniqueTemporaryPath(backupPath);
-                    fs::rename(backupPath, oldBackup);
-                }
-                fs::rename(target, backupPath);
-                previousMovedToBackup = true;
+        FilePtr file = CreateNewFile(temporary, FinalPermissions(existing, ownerOnly), replacing);
+        temporaryMade = true;
+        WriteNewFile(std::move(file), bytes);
+        if (replacing && !backupPath.empty()) {
+            if (fs::exists(backupPath, ec)) {
+                oldBackup = UniqueTemporaryPath(backupPath);
+                fs::rename(backupPath, oldBackup);
             }
+            fs::rename(target, backupPath);
+            previousMovedToBackup = true;
         }
         fs::rename(temporary, target);
     } catch (const std::exception& e) {
         std::error_code ignored;
-        fs::remove(temporary, ignored);
+        if (temporaryMade) fs::remove(temporary, ignored);
         if (previousMovedToBackup && !fs::exists(target, ignored))
             fs::rename(backupPath, target, ignored);
         if (!oldBackup.empty()) fs::rename(oldBackup, backupPath, ignored);

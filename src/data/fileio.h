@@ -12,10 +12,16 @@ namespace tq {
 std::string ReadWholeFile(const std::string& path);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it and puts it in place,
-// so a failed save leaves the previous file untouched. When `backupPath` is not empty the
-// previous file (if any) becomes that file first. Throws TGradebookError on failure.
+// so a failed save leaves the previous file untouched. A symbolic link is followed: its target
+// is written and the link stays. When `backupPath` is not empty the previous file (if any)
+// becomes that file first. The temporary file has the final permissions before anything is
+// written: those of the file it replaces, only the owner's when `ownerOnly`. Folders, devices,
+// pipes and read-only files are refused. Throws TGradebookError on failure.
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& backupPath = {});
+                         const std::string& backupPath = {}, bool ownerOnly = false);
+
+// The file a save of `path` writes: the end of its chain of symbolic links, else `path`.
+std::string SaveTargetOf(const std::string& path);
 
 // Test seam: when set, called before each chunk is written with the number of bytes written
 // so far; returning false makes that write fail.

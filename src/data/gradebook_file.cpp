@@ -410,7 +410,8 @@ void TGradebookData::SaveToStream(TMemoryStream& s) const {
 void TGradebookData::SaveToFile(const std::string& fileName, const std::string& backupPath) const {
     TMemoryStream s(BufferFor(*this));
     SaveToStream(s);
-    WriteFileAtomically(fileName, s.Bytes(), backupPath);
+    // A protected book is for its owner's eyes only.
+    WriteFileAtomically(fileName, s.Bytes(), backupPath, !Password.empty());
 }
 
 }  // namespace tq

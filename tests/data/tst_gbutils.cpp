@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -300,6 +301,97 @@ private slots:
         QTemporaryDir dir;
         QVERIFY_THROWS_EXCEPTION(TGradebookError,
                                  WriteFileAtomically(dir.filePath("no/such/x.gbd").toStdString(), "x"));
+    }
+
+    // A link keeps being a link: its target is written, the backup goes where the caller says.
+    void saveFollowsSymbolicLinks() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("real"));
+        const QString target = dir.filePath("real/book.gbd");
+        const QString link = dir.filePath("link.gbd");
+        WriteFileAtomically(target.toStdString(), "first");
+        QVERIFY(QFile::link("real/book.gbd", link));
+        QCOMPARE(QString::fromStdString(SaveTargetOf(link.toStdString())), target);
+        const std::string backup = dir.filePath("real/book.Backup.gbd").toStdString();
+        WriteFileAtomically(link.toStdString(), "second", backup);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(ReadFile(target), std::string("second"));
+        QCOMPARE(ReadFile(QString::fromStdString(backup)), std::string("first"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList{"link.gbd"});
+    }
+
+    // Folders, pipes and devices are never replaced (a pipe would also block a reader).
+    void saveRefusesSpecialFiles() {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath("pipe");
+        QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0644), 0);
+        QVERIFY(QFile::link(pipe, dir.filePath("to-pipe")));
+        for (const QString& path : {pipe, dir.filePath("to-pipe"), dir.path()}) {
+            try {
+                WriteFileAtomically(path.toStdString(), "x");
+                QFAIL(qPrintable(path + " was replaced"));
+            } catch (const TGradebookError& e) {
+                QVERIFY2(std::string(e.what()).find("not a regular file") != std::string::npos,
+                         e.what());
+            }
+        }
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
+    }
+
+    // The temporary file has the final permissions before its first byte: those of the file it
+    // replaces, or only the owner's for a protected book.
+    void temporaryFileHasTheFinalPermissions_data() {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<bool>("ownerOnly");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("kept") << 0640 << false << 0640;
+        QTest::newRow("wider than the umask") << 0666 << false << 0666;
+        QTest::newRow("owner only") << 0644 << true << 0600;
+        QTest::newRow("new file, owner only") << 0 << true << 0600;
+    }
+
+    void temporaryFileHasTheFinalPermissions() {
+        QFETCH(int, existing);
+        QFETCH(bool, ownerOnly);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("book.gbd").toStdString();
+        if (existing != 0) {
+            WriteFileAtomically(path, "first");
+            QCOMPARE(::chmod(path.c_str(), static_cast<mode_t>(existing)), 0);
+        }
+        int modeWhileWriting = -1;
+        SetWriteFaultHook([&](std::size_t) {
+            for (const QString& name : QDir(dir.path()).entryList({"book.gbd.tmp*"}, QDir::Files)) {
+                struct stat status {};
+                if (::stat(dir.filePath(name).toLocal8Bit().constData(), &status) == 0)
+                    modeWhileWriting = static_cast<int>(status.st_mode & 07777);
+            }
+            return true;
+        });
+        WriteFileAtomically(path, "second", {}, ownerOnly);
+        SetWriteFaultHook({});
+        QCOMPARE(modeWhileWriting, expected);
+        struct stat status {};
+        QCOMPARE(::stat(path.c_str(), &status), 0);
+        QCOMPARE(static_cast<int>(status.st_mode & 07777), expected);
+    }
+
+    // Read-only means read-only, also for the administrator: the save fails and the file stays.
+    void readOnlyFileIsNotReplaced() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("book.gbd").toStdString();
+        WriteFileAtomically(path, "first");
+        QCOMPARE(::chmod(path.c_str(), 0444), 0);
+        try {
+            WriteFileAtomically(path, "second", dir.filePath("book.Backup.gbd").toStdString());
+            QFAIL("a read-only file was replaced");
+        } catch (const TGradebookError& e) {
+            QVERIFY2(std::string(e.what()).starts_with("The file is read-only"), e.what());
+        }
+        QCOMPARE(ReadFile(QString::fromStdString(path)), std::string("first"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     }
 
     void readWholeFileErrors() {

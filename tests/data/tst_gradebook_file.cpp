@@ -129,6 +129,7 @@ class TestGradebookFile : public QObject {
     void failedLoadLeavesSettingsAlone();
     void categoryFileRoundTrip();
     void saveToFileKeepsBackupAndSurvivesFailedWrite();
+    void protectedBookIsForItsOwnerOnly();
     void loadFromFileSetsFileName();
 };
 
@@ -584,6 +585,24 @@ void TestGradebookFile::saveToFileKeepsBackupAndSurvivesFailedWrite() {
     book.Teacher = "Never Written";
     QVERIFY_THROWS_EXCEPTION(TGradebookError, book.SaveToFile(path));
     QCOMPARE(ReadWholeFile(path), second);
+}
+
+void TestGradebookFile::protectedBookIsForItsOwnerOnly() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("class.gbd");
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    TGradebookData book;
+    book.SaveToFile(path.toStdString());
+    const QFile::Permissions open = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(path, open));
+    book.SaveToFile(path.toStdString());
+    QCOMPARE(QFile::permissions(path) & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser),
+             open);
+
+    book.Password = "stored hash";
+    book.SaveToFile(path.toStdString());
+    QCOMPARE(QFile::permissions(path) & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser),
+             ownerOnly);
 }
 
 void TestGradebookFile::loadFromFileSetsFileName() {
