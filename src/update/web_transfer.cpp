@@ -15,6 +15,9 @@ namespace {
 // A server that sends nothing for this long, or a page read that takes longer than its
 // deadline, ends the transfer: the "Please Wait" window has no Cancel button.
 constexpr int kStallTimeoutMs = 30000;
+// What the network layer may hold unread; without a bound a page sent in chunks could pile up
+// there beyond the page's size limit before it is read.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
 const QString kTooSlow = QStringLiteral("The server did not answer in time");
 
 bool IsLoopbackHost(const QString& host) {
@@ -66,6 +69,7 @@ void TWebTransfer::Get(const QUrl& url) {
     request.setTransferTimeout(kStallTimeoutMs);
     reply_ = manager_.get(request);
     reply_->setParent(this);
+    reply_->setReadBufferSize(kReadBufferBytes);
     connect(reply_, &QNetworkReply::readyRead, this, &TWebTransfer::ReadAvailable);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &TWebTransfer::CheckAnnouncedSize);
     connect(reply_, &QNetworkReply::downloadProgress, this, &TWebTransfer::ShowProgress);
@@ -93,9 +97,12 @@ void TWebTransfer::Abort(const QString& reason, int status) {
     Finish();
 }
 
+// Every byte received counts against the limit, also those of redirect answers, whose text
+// is not the document and is dropped.
 QString TWebTransfer::Store(const QByteArray& chunk) {
     received_ += chunk.size();
     if (received_ > limits_.MaxBytes) return limits_.TooLargeReason;
+    if (IsRedirectStatus(Status())) return {};
     if (sink_.write(chunk) != chunk.size()) {
         return QStringLiteral("Can not write the file: %1").arg(sink_.errorString());
     }
@@ -104,10 +111,7 @@ QString TWebTransfer::Store(const QByteArray& chunk) {
 
 void TWebTransfer::ReadAvailable() {
     if (finished_ || !reply_) return;
-    const QByteArray chunk = reply_->readAll();
-    // The text a server sends with a redirect is not the document.
-    if (IsRedirectStatus(Status())) return;
-    const QString problem = Store(chunk);
+    const QString problem = Store(reply_->readAll());
     if (!problem.isEmpty()) Abort(problem);
 }
 
@@ -120,11 +124,11 @@ void TWebTransfer::ShowProgress(qint64 received, qint64 total) {
 }
 
 void TWebTransfer::CheckAnnouncedSize() {
-    if (finished_ || !reply_ || IsRedirectStatus(Status())) return;
+    if (finished_ || !reply_) return;
     bool known = false;
     const qint64 announced =
         reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && announced > limits_.MaxBytes) Abort(limits_.TooLargeReason);
+    if (known && announced > limits_.MaxBytes - received_) Abort(limits_.TooLargeReason);
 }
 
 void TWebTransfer::ReplyFinished() {

@@ -28,7 +28,8 @@ constexpr int kMaxRedirects = 5;
 QString AddressRefusal(const QString& address, bool allowLocalFiles);
 
 struct TTransferLimits {
-    // More bytes than this (announced or received) end the transfer with `TooLargeReason`.
+    // More bytes than this (announced or received, redirect answers included) end the
+    // transfer with `TooLargeReason`.
     qint64 MaxBytes = 0;
     QString TooLargeReason;
     // 0: none; else the whole transfer must end within this many milliseconds.

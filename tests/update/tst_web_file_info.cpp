@@ -143,6 +143,8 @@ class TestWebFileInfo : public QObject {
     void followsHttpRedirectsUpToFive_data();
     void followsHttpRedirectsUpToFive();
     void followsRedirectTagsUpToFive();
+    void redirectBodiesCountAgainstTheLimit_data();
+    void redirectBodiesCountAgainstTheLimit();
     void refusesPlainHttpToOtherHostsWithoutConnecting();
     void refusesRedirectsToPlainHttp();
     void clientFailureShowsTheExceptionBox();
@@ -434,6 +436,40 @@ void TestWebFileInfo::followsHttpRedirectsUpToFive() {
     } else {
         QCOMPARE(info->LastError(), QStringLiteral("Too many redirects"));
         QCOMPARE(server_->Requests(QStringLiteral("/page")), 0);
+    }
+}
+
+void TestWebFileInfo::redirectBodiesCountAgainstTheLimit_data() {
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<bool>("announceLength");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("short text") << 200 << true << true;
+    QTest::newRow("huge, size announced") << int(kMaxPageBytes) + 1 << true << false;
+    QTest::newRow("huge, size not announced") << int(kMaxPageBytes) + 1 << false << false;
+    QTest::newRow("page and redirect over the limit together")
+        << int(kMaxPageBytes) - 100 << false << false;
+}
+
+// The text a server sends with a redirect is dropped, but its bytes count: a redirect cannot
+// make the check read without bound.
+void TestWebFileInfo::redirectBodiesCountAgainstTheLimit() {
+    QFETCH(int, bodyBytes);
+    QFETCH(bool, announceLength);
+    QFETCH(bool, read);
+    auto info = ServedInfo(Page({{QStringLiteral("brk-version"), QStringLiteral("3.9")}}));
+    TServedAnswer redirect;
+    redirect.Status = 302;
+    redirect.Reason = "Found";
+    redirect.Headers = {{"Location", server_->Url(QStringLiteral("/page")).toUtf8()}};
+    redirect.Body = QByteArray(bodyBytes, 'r');
+    redirect.AnnounceLength = announceLength;
+    server_->Serve(QStringLiteral("/moved"), redirect);
+    info->SetHomeURL(server_->Url(QStringLiteral("/moved")));
+    QVERIFY2(info->Retrieve() == read, qPrintable(info->LastError()));
+    if (read) {
+        QCOMPARE(info->ProductVersion(), QStringLiteral("3.9"));
+    } else {
+        QCOMPARE(info->LastError(), QStringLiteral("The page is too large"));
     }
 }
 
