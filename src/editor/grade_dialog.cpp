@@ -76,11 +76,13 @@ QDate DateOfDays(double days) {
 double DaysOfDate(const QDate& date) { return static_cast<double>(kDayZero.daysTo(date)); }
 
 // Reads a linked gradebook the way importing does (keeping the program-wide settings), by
-// importing it into a scratch book. Returns the reader's message, empty when it was read.
-QString LinkedBookError(const std::string& path) {
+// importing it into a scratch book with a grade of that name. Returns the message naming the
+// file and the grade, empty when it was read.
+QString LinkedBookError(const std::string& path, const std::string& gradeName) {
     TGradebookData scratch;
     scratch.FileName = path;
     TGrade& link = scratch.Grades.Add(std::make_unique<TGrade>());
+    link.Name = gradeName;
     link.SetImport(true);
     link.ImportPath = path;
     try {
@@ -452,7 +454,7 @@ bool TGradeDlg::ChooseLinkedBook() {
     const TFileDialogResult chosen = FileDialogs().GetOpenFileName(request);
     if (!chosen.Accepted()) return false;
     const QString path = QDir::toNativeSeparators(QFileInfo(chosen.FileName).absoluteFilePath());
-    const QString error = LinkedBookError(path.toStdString());
+    const QString error = LinkedBookError(path.toStdString(), name_->text().toStdString());
     if (!error.isEmpty()) {
         Prompter().Error(error);
         return false;

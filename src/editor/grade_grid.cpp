@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -669,35 +671,42 @@ void TGradeGrid::Set3DTables(bool on) {
 
 // ---- Files ---------------------------------------------------------------------------------
 
+// Everything that can fail (reading, the password, the linked books) happens on the new
+// gradebook before it is put in place, so a failed open leaves the table as it was.
 TOpenResult TGradeGrid::OpenFile(const QString& path) {
     const TEditorPause pause(*this);
     const TLoadedDefaults defaults;
     auto book = std::make_unique<TGradebookData>();
+    std::vector<TImportProblem> problems;
+    bool importsChanged = false;
+    std::optional<QString> failure;
     try {
         book->LoadFromFile(path.toStdString());
+        if (!book->Password.empty() && !(OnAskPassword && OnAskPassword(*book))) {
+            defaults.Restore();
+            return TOpenResult::orPasswordRefused;
+        }
+        // Loading has computed every average already.
+        importsChanged = book->UpdateImports(problems);
+        if (importsChanged) book->RecalcAll();
     } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure) {
         defaults.Restore();
-        Prompter().Error(QString::fromStdString(error.what()));
+        Prompter().Error(*failure);
         return TOpenResult::orReadError;
     }
-    if (!book->Password.empty() && !(OnAskPassword && OnAskPassword(*book))) {
-        defaults.Restore();
-        return TOpenResult::orPasswordRefused;
-    }
-    // Loading has computed every average already.
     book_ = std::move(book);
     if (!CanMoveNames()) {
         enterNames_ = true;
-    }
-    const bool importsChanged = book_->UpdateImports();
-    if (importsChanged) {
-        book_->RecalcAll();
     }
     ShowNewContents();
     SetModified(importsChanged);
     Notify(OnBookReplaced);
     Notify(OnEnterNamesModeChanged);
     Notify(OnFileChanged);
+    ReportImportProblems(problems, true);
     return TOpenResult::orOpened;
 }
 
@@ -751,15 +760,45 @@ void TGradeGrid::ReplaceGradebook(std::unique_ptr<TGradebookData> book) {
 }
 
 bool TGradeGrid::RefreshImports() {
-    if (!book_->UpdateImports()) {
-        return false;
+    std::vector<TImportProblem> problems;
+    const bool changed = book_->UpdateImports(problems);
+    if (changed) {
+        RefreshLayout();
+        book_->RecalcAll();
+        AutoSizeColumns();
+        InvalidateGrid();
+        SetModified(true);
     }
-    RefreshLayout();
-    book_->RecalcAll();
-    AutoSizeColumns();
-    InvalidateGrid();
-    SetModified(true);
-    return true;
+    ReportImportProblems(problems, false);
+    return changed;
+}
+
+// Linked books that could not be read, in one error box. A file that stays as it was is
+// reported again only when asked (an open), not at every return to the program.
+void TGradeGrid::ReportImportProblems(const std::vector<TImportProblem>& problems,
+                                      bool reportKnown) {
+    constexpr int kMaxListed = 10;
+    QStringList messages;
+    int unlisted = 0;
+    for (const TImportProblem& problem : problems) {
+        const auto known = reportedImportProblems_.find(problem.Path);
+        if (!reportKnown && known != reportedImportProblems_.end() &&
+            known->second == problem.Modified) {
+            continue;
+        }
+        reportedImportProblems_[problem.Path] = problem.Modified;
+        if (messages.size() < kMaxListed) {
+            messages << QString::fromStdString(problem.Message);
+        } else {
+            ++unlisted;
+        }
+    }
+    if (messages.isEmpty()) return;
+    if (unlisted > 0) {
+        messages << tr("%n more linked gradebook(s) could not be read either.", nullptr, unlisted);
+    }
+    messages << tr("The grades they import keep their entries.");
+    Prompter().Error(messages.join(QStringLiteral("\n\n")));
 }
 
 // ---- Structural operations -----------------------------------------------------------------

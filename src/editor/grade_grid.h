@@ -16,8 +16,10 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "draw_grid.h"
 
@@ -28,8 +30,8 @@ class TGrade;
 class TStudent;
 class TSettingsStore;
 class TTextWidths;
+struct TImportProblem;
 
-// How OpenFile ended.
 // A typed change of the gradebook: an entry, a student's name or a grade's name, with the text
 // before and after. Typing into the blank row or column adds the student or grade (`Added`).
 struct TCellEdit {
@@ -44,6 +46,7 @@ struct TCellEdit {
     int EntriesBefore = 0;
 };
 
+// How OpenFile ended.
 enum class TOpenResult {
     orOpened,           // the file is the current gradebook now
     orPasswordRefused,  // the password was not accepted; nothing changed
@@ -93,6 +96,8 @@ class TGradeGrid : public TDrawGrid {
     // ---- Files.
     // Reads the file into a new gradebook; a read error is shown in the error box; a protected
     // gradebook is opened only when OnAskPassword accepts. Only an opened file changes anything.
+    // Linked gradebooks that cannot be read are reported after the open; their grades keep
+    // their stored entries.
     TOpenResult OpenFile(const QString& path);
     // Writes the gradebook to `path` atomically; when `backupPath` is not empty the previous
     // file becomes that file first. A failure throws TGradebookError and changes nothing (file,
@@ -104,7 +109,9 @@ class TGradeGrid : public TDrawGrid {
     void NewGradebook();
     // Copies a prepared gradebook into the table; the caller sets the modified flag.
     void AssignGradebook(const TGradebookData& book);
-    // Re-reads imported grades; true (and modified) when anything changed.
+    // Re-reads imported grades; true (and modified) when anything changed. A linked gradebook
+    // that cannot be read is reported once (until its file changes); its grades stay as they
+    // were.
     bool RefreshImports();
     // Puts `book` in place of the gradebook (keeping the file name), with the current cell and
     // scrolling kept where the table's new shape allows: undo and redo of whole-book changes.
@@ -222,6 +229,7 @@ class TGradeGrid : public TDrawGrid {
     void DrawNameLabelEdges(QPainter& painter, const QRect& rect);
 
     void Notify(const TNotifyEvent& event);
+    void ReportImportProblems(const std::vector<TImportProblem>& problems, bool reportKnown);
 
     std::unique_ptr<TGradebookData> book_;
     bool modified_ = false;
@@ -230,6 +238,8 @@ class TGradeGrid : public TDrawGrid {
     bool curveView_ = true;
     bool darkenLines_ = false;
     bool firstPaintPending_ = true;
+    // Linked files whose failure was reported, with their modification time then.
+    std::map<std::string, double> reportedImportProblems_;
 };
 
 }  // namespace tq

@@ -299,6 +299,8 @@ void TGradebookForm::ApplyDisplaySettings() {
     grid_->RecalcAndRefresh();
 }
 
+// Runs from the platform's activation signal and a timer: each step reports its own failure,
+// so the program keeps running with the book as it was.
 void TGradebookForm::ApplicationActivated() {
     if (maximizeAtFirstActivation_) {
         maximizeAtFirstActivation_ = false;
@@ -306,10 +308,14 @@ void TGradebookForm::ApplicationActivated() {
     }
     if (firstActivation_) {
         firstActivation_ = false;
-        ChooseFirstGradebook();
+        RunReportingErrors([this] { ChooseFirstGradebook(); });
     }
-    ReloadReportList();
-    // Linked books are read, and the book kept for undo, only when one of them changed.
+    RunReportingErrors([this] { ReloadReportList(); });
+    RunReportingErrors([this] { RefreshStaleImports(); });
+}
+
+// Linked books are read, and the book kept for undo, only when one of them changed.
+void TGradebookForm::RefreshStaleImports() {
     const TGradebookData& book = grid_->Gradebook();
     if (std::any_of(book.Grades.begin(), book.Grades.end(),
                     [&](const auto& grade) { return book.ImportIsStale(*grade); })) {
@@ -395,6 +401,14 @@ bool TGradebookForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void RunReportingErrors(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        Prompter().Error(QString::fromUtf8(error.what()));
+    }
 }
 
 QString BackupPathFor(const QString& path) {

@@ -150,6 +150,7 @@ class TGradebookForm : public QMainWindow {
     void ApplyDisplaySettings();
     void ApplyWindowPlace();
     void ChooseFirstGradebook();
+    void RefreshStaleImports();
     void LocateFromArguments();
     TViewSettings CurrentViewSettings() const;
     void WriteSettingsAtClose();
@@ -214,6 +215,10 @@ class TGradebookForm : public QMainWindow {
     bool firstActivation_ = false;
     bool maximizeAtFirstActivation_ = false;
 };
+
+// Runs `handler`; an error it raises is shown in the error box and abandons it, so no error
+// leaves an event handler, timer or signal.
+void RunReportingErrors(const std::function<void()>& handler);
 
 // A gradebook's backup name: ".Backup" before the extension ("class.gbd" gives
 // "class.Backup.gbd").

@@ -61,13 +61,8 @@ constexpr const char* kOptionsCommands[] = {"CategoryOptionsAction", "WeightsAct
 // Runs the handler when the command is chosen; an error it raises is shown in the error box
 // and abandons the command, keeping the previous state.
 void TGradebookForm::OnCommand(const QString& name, std::function<void()> handler) {
-    connect(Action(name), &QAction::triggered, this, [handler = std::move(handler)] {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            Prompter().Error(QString::fromUtf8(error.what()));
-        }
-    });
+    connect(Action(name), &QAction::triggered, this,
+            [handler = std::move(handler)] { RunReportingErrors(handler); });
 }
 
 void TGradebookForm::ConnectCommands() {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "file_dialogs.h"
+#include "fileio.h"
 #include "grade_grid.h"
 #include "gradebook.h"
 #include "main_window.h"
@@ -57,12 +58,14 @@ bool TGradebookForm::SaveAs() {
 }
 
 // The previous file becomes the backup only once the new content is written completely; a
-// password an older file kept in clear is stored as a hash from now on.
+// password an older file kept in clear is stored as a hash from now on. Saving through a
+// symbolic link writes its target, and the backup goes beside that target.
 bool TGradebookForm::SaveToPath(const QString& path) {
-    const QString backupPath = QFileInfo::exists(path) ? BackupPathFor(path) : QString();
     TGradebookData& book = grid_->Gradebook();
-    book.Password = UpgradedStoredPassword(book.Password);
     try {
+        const QString target = QString::fromStdString(SaveTargetOf(path.toStdString()));
+        const QString backupPath = QFileInfo::exists(target) ? BackupPathFor(target) : QString();
+        book.Password = UpgradedStoredPassword(book.Password);
         grid_->SaveFile(path, backupPath);
     } catch (const TGradebookError& error) {
         Prompter().Error(QString::fromUtf8(error.what()));

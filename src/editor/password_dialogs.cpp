@@ -248,9 +248,4 @@ void TChangePasswordDlg::done(int result) {
     }
 }
 
-std::string UpgradedStoredPassword(const std::string& stored) {
-    if (stored.empty() || IsPasswordHash(stored)) return stored;
-    return HashPassword(stored);
-}
-
 }  // namespace tq

@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <string>
 
+#include "password.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -132,9 +134,5 @@ class TChangePasswordDlg : public TPasswordDialogBase {
     std::string stored_;
     std::string entered_;
 };
-
-// The value to write for a stored password: a password an older file kept in clear becomes
-// a salted hash; a hash or no password stays as it is.
-std::string UpgradedStoredPassword(const std::string& stored);
 
 }  // namespace tq

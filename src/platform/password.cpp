@@ -14,8 +14,9 @@ namespace {
 constexpr std::string_view kHashPrefix = "pbkdf2-sha256$";
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
-// A damaged file must not make verification run for hours.
-constexpr int kMaxIterations = 10'000'000;
+// Ten times what HashPassword uses: more is a damaged or crafted file, and would freeze every
+// check of the password for many seconds.
+constexpr int kMaxIterations = 1'000'000;
 
 struct ParsedHash {
     int Iterations = 0;
@@ -97,6 +98,11 @@ std::string HashPassword(std::string_view plain) {
 bool IsPasswordHash(std::string_view stored) {
     ParsedHash parsed;
     return ParseHash(stored, parsed);
+}
+
+std::string UpgradedStoredPassword(const std::string& stored) {
+    if (stored.empty() || IsPasswordHash(stored)) return stored;
+    return HashPassword(stored);
 }
 
 bool VerifyPassword(std::string_view stored, std::string_view typed) {

@@ -21,6 +21,10 @@ bool VerifyPassword(std::string_view stored, std::string_view typed);
 // True when `stored` is a well-formed hash made by HashPassword.
 bool IsPasswordHash(std::string_view stored);
 
+// The value to write for a stored password: a password an older file kept in clear becomes
+// a salted hash; a hash or no password stays as it is.
+std::string UpgradedStoredPassword(const std::string& stored);
+
 // PBKDF2 with HMAC-SHA256 as the pseudo-random function.
 QByteArray Pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations,
                             int keyLength);

@@ -6,6 +6,7 @@
 #include "cli_internal.h"
 #include "csv.h"
 #include "fileio.h"
+#include "password.h"
 #include "utf8_text.h"
 
 namespace tq {
@@ -97,13 +98,19 @@ int RunImportStudents(const TCliArguments& args, std::ostream& out, std::ostream
     const bool hasHeader = !args.NoHeader;
     const TRosterResult result = ImportRoster(
         *loaded.Book, table, columns ? *columns : GuessRosterColumns(table, hasHeader), hasHeader);
-    if (!result.Added.empty()) loaded.Book->SaveToFile(path, BackupPathOf(path));
+    // As in the editor: the backup goes beside the file a link points to, and a password an
+    // older file kept in clear is stored as a hash from now on.
+    const std::string backupPath = BackupPathOf(SaveTargetOf(path));
+    if (!result.Added.empty()) {
+        loaded.Book->Password = UpgradedStoredPassword(loaded.Book->Password);
+        loaded.Book->SaveToFile(path, backupPath);
+    }
     PrintRoster(out, result);
     if (result.Added.empty())
         out << "The gradebook is unchanged.\n";
     else
         out << "Saved " << Shown(path, kPathWidth) << "; the previous file is "
-            << Shown(BackupPathOf(path), kPathWidth) << ".\n";
+            << Shown(backupPath, kPathWidth) << ".\n";
     return kExitOk;
 }
 

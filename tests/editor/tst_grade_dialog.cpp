@@ -481,7 +481,9 @@ void TestGradeDialog::unreadableLinkedBookIsNotTaken() {
     Find<QCheckBox>(*dialog, "ImportBox")->click();
     QCOMPARE(prompter_.Shown().size(), std::size_t(1));
     QCOMPARE(prompter_.Shown().front().Kind, TMessageKind::mkError);
-    QVERIFY2(!prompter_.Shown().front().Text.isEmpty(), "the reader's message");
+    QVERIFY2(prompter_.Shown().front().Text.startsWith(
+                 "Could not read the linked gradebook " + QDir::toNativeSeparators(damaged)),
+             qPrintable(prompter_.Shown().front().Text));
     QVERIFY(!Find<QCheckBox>(*dialog, "ImportBox")->isChecked());
     QCOMPARE(Find<QLineEdit>(*dialog, "FilenameEdit")->text(), QString());
     ClickOK(*dialog);

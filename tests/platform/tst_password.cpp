@@ -111,6 +111,7 @@ void TestPassword::damagedHashes_data() {
     QTest::newRow("zero iterations") << "pbkdf2-sha256$0$" + salt + "$" + hash;
     QTest::newRow("negative iterations") << "pbkdf2-sha256$-5$" + salt + "$" + hash;
     QTest::newRow("endless iterations") << "pbkdf2-sha256$2000000000$" + salt + "$" + hash;
+    QTest::newRow("iterations just over the limit") << "pbkdf2-sha256$1000001$" + salt + "$" + hash;
     QTest::newRow("iterations not a number") << "pbkdf2-sha256$many$" + salt + "$" + hash;
     QTest::newRow("salt not base64") << "pbkdf2-sha256$1000$!!!$" + hash;
     QTest::newRow("empty salt") << "pbkdf2-sha256$1000$$" + hash;

@@ -172,6 +172,7 @@ class TestCli : public QObject {
     void settingsAndOverrides_data();
     void settingsAndOverrides();
     void importsAreUpdatedUnlessTurnedOff();
+    void damagedLinkedBookIsNamed();
     void programExitCodesAndMessages();
 
   private:
@@ -692,6 +693,26 @@ void TestCli::importsAreUpdatedUnlessTurnedOff() {
     QCOMPARE(kept["students"].toArray().size(), 1);
     QCOMPARE(kept["students"].toArray()[0].toObject()["entries"].toArray()[0].toString(),
              QStringLiteral("stored"));
+}
+
+// A linked book that cannot be read ends the command with a message naming it and the grade.
+void TestCli::damagedLinkedBookIsNamed() {
+    const QString linked = Path("linked.gbd");
+    QFile file(linked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x00\x03" "1.0", 5));
+    file.close();
+    TGradebookData book;
+    TGrade& grade = AddGrade(book, "Imported", 100, 0);
+    grade.Import = true;
+    grade.ImportPath = linked.toStdString();
+    book.SaveToFile(Path("main.gbd").toStdString());
+
+    const RunResult result = Run({"show", Path("main.gbd")});
+    QCOMPARE(result.Code, 1);
+    QCOMPARE(result.Err, "Could not read the linked gradebook " + linked +
+                             " for grade \"Imported\": Version 1 files not supported\n");
+    QCOMPARE(Run({"show", Path("main.gbd"), "--no-imports"}).Code, 0);
 }
 
 // The real program, with its own settings folder and no terminal.

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "book_generator.h"
 #include "cli.h"
@@ -72,10 +73,12 @@ class TestCliExplainCsv : public QObject {
     void importLeavesTheBookAloneOnErrors_data();
     void importLeavesTheBookAloneOnErrors();
     void importUsesTheGivenColumnsAndSeparator();
+    void importStoresAClearPasswordAsAHash();
     void exportAverages();
     void exportEntries();
     void exportUsageErrors_data();
     void exportUsageErrors();
+    void exportWritesWhereALinkPointsButNoSpecialFile();
     void programExitCodes();
 
   private:
@@ -321,6 +324,28 @@ void TestCliExplainCsv::importUsesTheGivenColumnsAndSeparator() {
     QCOMPARE(saved.Students[4].ID, std::string("S21"));
 }
 
+// As the editor does when it saves, a password an older file kept in clear is stored as a
+// hash, and the protected book is readable by its owner only.
+void TestCliExplainCsv::importStoresAClearPasswordAsAHash() {
+    TGradebookData book;
+    BuildClass(book);
+    book.Password = "pw";
+    const QString path = Path("class.gbd");
+    book.SaveToFile(path.toStdString());
+    WriteFile(Path("roster.csv"), "Name\nNew Student\n");
+    qputenv("TALLYQUILL_PASSWORD", "pw");
+    const RunResult result = Run({"import-students", path, Path("roster.csv")});
+    qunsetenv("TALLYQUILL_PASSWORD");
+    QCOMPARE(result.Code, 0);
+    TGradebookData saved;
+    saved.LoadFromFile(path.toStdString());
+    QCOMPARE(saved.Students.Count(), 4);
+    QVERIFY(IsPasswordHash(saved.Password));
+    QVERIFY(VerifyPassword(saved.Password, "pw"));
+    QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
+}
+
 void TestCliExplainCsv::exportAverages() {
     const QString book = SaveBook("class.gbd", BuildClass);
     const RunResult result = Run({"export", book, Path("out.csv")});
@@ -379,6 +404,25 @@ void TestCliExplainCsv::exportUsageErrors() {
     QVERIFY2(result.Err.startsWith("tallyquill: " + error), qPrintable(result.Err));
     QCOMPARE(FileBytes(book), before);
     QVERIFY(!QFile::exists(Path("out.csv")));
+}
+
+// The output named through a link is the link's target; a pipe or other special file is
+// refused (as the administrator, writing over /dev/null used to replace the device).
+void TestCliExplainCsv::exportWritesWhereALinkPointsButNoSpecialFile() {
+    const QString book = SaveBook("class.gbd", BuildClass);
+    QVERIFY(QDir(dir_->path()).mkdir("out"));
+    WriteFile(Path("out/averages.csv"), "old");
+    QVERIFY(QFile::link(Path("out/averages.csv"), Path("link.csv")));
+    QCOMPARE(Run({"export", book, Path("link.csv")}).Code, 0);
+    QVERIFY(QFileInfo(Path("link.csv")).isSymLink());
+    QVERIFY(FileBytes(Path("out/averages.csv")).contains("Average"));
+
+    const QString pipe = Path("pipe");
+    QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0644), 0);
+    const RunResult result = Run({"export", book, pipe});
+    QCOMPARE(result.Code, 1);
+    QVERIFY2(result.Err.contains("not a regular file"), qPrintable(result.Err));
+    QVERIFY(!QFileInfo(pipe).isFile() && QFileInfo(pipe).exists());
 }
 
 // The real program wires the subcommands to its exit codes.
