@@ -466,6 +466,33 @@ void TestGradebookFile::damagedFileFails_data() {
         WriteInt32(s, 5000);
         WriteZeros(s, 5000 * (22 + 2));
     }) << corrupt;
+    // 2^24 cells in 300 KB: every cell of an export took memory of its own.
+    QTest::newRow("4096 x 4096 cells without entries") << Build([](auto& s) {
+        WriteUpToGradeCount(s, 4096);
+        WriteZeros(s, 4096 * 51);
+        WriteInt32(s, 4096);
+        WriteZeros(s, 4096 * (22 + 2));
+    }) << corrupt;
+    // A roster just imported into a book with grades: no entries yet, but a class's worth.
+    QTest::newRow("3000 students without entries in 1000 grades") << Build([](auto& s) {
+        WriteUpToGradeCount(s, 1000);
+        WriteZeros(s, 1000 * 51);
+        WriteInt32(s, 3000);
+        WriteZeros(s, 3000 * (22 + 2));
+    }) << QString();
+    for (const int categories : {100, 1000}) {
+        QTest::addRow("%d categories for 10000 students", categories) << Build([=](auto& s) {
+            WriteHeader(s);
+            WriteInt16(s, static_cast<std::int16_t>(categories));
+            WriteZeros(s, static_cast<std::size_t>(categories) * 22 + 12);
+            WriteInt16(s, 0);
+            WriteInt16(s, 0);
+            WriteZeros(s, 1 + 1 + 2 + 8);
+            WriteInt32(s, 0);
+            WriteInt32(s, 10000);
+            WriteZeros(s, 10000 * (22 + 2));
+        }) << (categories == 100 ? QString() : corrupt);
+    }
     QTest::newRow("student count missing")
         << Build([](auto& s) { WriteUpToGradeCount(s, 0); }) << readError;
     QTest::newRow("notes of 10000 bytes")
