@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <climits>
 #include <functional>
+#include <tuple>
 
 #include "fileio.h"
 #include "fixtures/file_format_books.h"
@@ -466,20 +467,19 @@ void TestGradebookFile::damagedFileFails_data() {
         WriteInt32(s, 5000);
         WriteZeros(s, 5000 * (22 + 2));
     }) << corrupt;
-    // 2^24 cells in 300 KB: every cell of an export took memory of its own.
-    QTest::newRow("4096 x 4096 cells without entries") << Build([](auto& s) {
-        WriteUpToGradeCount(s, 4096);
-        WriteZeros(s, 4096 * 51);
-        WriteInt32(s, 4096);
-        WriteZeros(s, 4096 * (22 + 2));
-    }) << corrupt;
-    // A roster just imported into a book with grades: no entries yet, but a class's worth.
-    QTest::newRow("3000 students without entries in 1000 grades") << Build([](auto& s) {
-        WriteUpToGradeCount(s, 1000);
-        WriteZeros(s, 1000 * 51);
-        WriteInt32(s, 3000);
-        WriteZeros(s, 3000 * (22 + 2));
-    }) << QString();
+    // Students without entries: 4,096 x 4,096 cells in 300 KB (an export once took 565 MB),
+    // and a roster of a class just imported into a book with 1,000 grades.
+    for (const auto& [grades, students, accepted] :
+         {std::tuple{4096, 4096, false}, std::tuple{1000, 3000, true}}) {
+        QTest::addRow("%d students without entries in %d grades", students, grades)
+            << Build([grades = grades, students = students](auto& s) {
+                   WriteUpToGradeCount(s, grades);
+                   WriteZeros(s, static_cast<std::size_t>(grades) * 51);
+                   WriteInt32(s, students);
+                   WriteZeros(s, static_cast<std::size_t>(students) * (22 + 2));
+               })
+            << (accepted ? QString() : corrupt);
+    }
     for (const int categories : {100, 1000}) {
         QTest::addRow("%d categories for 10000 students", categories) << Build([=](auto& s) {
             WriteHeader(s);
