@@ -321,14 +321,15 @@ void TestTemplateFormat::picturesShareOneMemoryBudget() {
     QVERIFY2(TPicture::FromData(kSvg, &error, &budget), "drawings take no pixels");
 }
 
-// 45 bytes announcing 8,000 x 8,000 pixels, a quarter of a gigabyte decoded: refused before a
+// 65 bytes announcing 8,000 x 8,000 pixels, a quarter of a gigabyte decoded: refused before a
 // pixel is read, and not as a damaged file.
 void TestTemplateFormat::templateOfHugePicturesIsRefused() {
     const QByteArray huge(
         "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x1f\x40"
-        "\x00\x00\x1f\x40\x08\x06\x00\x00\x00\x06\xf1\xad\xf4\x00\x00\x00\x00\x49\x45\x4e"
+        "\x00\x00\x1f\x40\x08\x06\x00\x00\x00\x06\xf1\xad\xf4\x00\x00\x00\x08\x49\x44\x41"
+        "\x54\x78\x9c\x03\x00\x00\x00\x00\x01\x48\x06\x89\xd2\x00\x00\x00\x00\x49\x45\x4e"
         "\x44\xae\x42\x60\x82",
-        45);
+        65);
     const QByteArray xml =
         "<report><page><picture>" + huge.toBase64() + "</picture></page></report>";
     TReport report;
