@@ -180,7 +180,7 @@ void CountGradeForStudent(TGradebookData& book, TGrade& grade, std::string_view 
         return;
     }
     if (cell.Kind != ekNumber && cell.Kind != ekLetter) return;
-    TCategory& category = book.Categories.Category(grade.CategoryIndex);
+    TCategory& category = book.Categories.UseCategory(grade.CategoryIndex);
     grade.Counted = true;
     if (!grade.ExtraCredit) {
         category.Grades.push_back(&grade);
@@ -219,13 +219,15 @@ void TGradebookData::ComputeStudentAverage(int j) {
     TStudent& student = Students[j];
     student.AverageValid = false;
     if (Grades.Count() > 0) {
-        Categories.ResetTotals();
+        Categories.ResetUsedTotals();
         student.Average = 0;
         student.HasInvalidEntries = false;
         for (int i = 0; i < Grades.Count(); ++i)
             CountGradeForStudent(*this, Grades[i], EntryOf(student, i), student);
+        // Categories without a counted grade add nothing: only those in use are visited, in
+        // the order of the list.
         double percentTotal = 0;
-        for (int c = 0; c < Categories.CountOrOne(); ++c) {
+        for (const int c : Categories.UsedIndices()) {
             TCategory& category = Categories.Category(c);
             DropLowestGrades(*this, category);
             if (category.Count == 0) continue;
@@ -430,7 +432,7 @@ void AddToCategoryTotals(TGradebookData& book, TGrade& grade) {
         return;
     }
     if (!(weight > 0)) return;
-    TCategory& category = book.Categories.Category(grade.CategoryIndex);
+    TCategory& category = book.Categories.UseCategory(grade.CategoryIndex);
     category.TotalWeights += weight;
     category.TotalPoints += grade.Points;
     if (category.DropLowest > 0) {

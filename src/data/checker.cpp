@@ -12,29 +12,45 @@ namespace tq {
 
 namespace {
 
-// Substitutes the arguments, in order, for each "%s" or "%d" of the pattern.
-std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string> args) {
-    std::string message;
-    auto arg = args.begin();
-    for (std::size_t k = 0; k < pattern.size(); ++k) {
-        const bool formatMark = pattern[k] == '%' && k + 1 < pattern.size() &&
-                                 (pattern[k + 1] == 's' || pattern[k + 1] == 'd');
-        if (formatMark && arg != args.end()) {
-            message += *arg++;
-            ++k;
-        } else {
-            message += pattern[k];
+// A message not formatted yet: counting needs none. It lives within the statement that
+// reports it, as do the texts it names.
+struct TPendingMessage {
+    TPendingMessage(std::string_view pattern, std::initializer_list<std::string_view> args = {})
+        : Pattern(pattern), Args(args) {}
+    std::string_view Pattern;
+    std::initializer_list<std::string_view> Args;
+
+    // Substitutes the arguments, in order, for each "%s" or "%d" of the pattern.
+    std::string Format() const {
+        std::size_t size = Pattern.size();
+        for (const std::string_view arg : Args) size += arg.size();
+        std::string message;
+        message.reserve(size);
+        auto arg = Args.begin();
+        for (std::size_t k = 0; k < Pattern.size(); ++k) {
+            const bool formatMark = Pattern[k] == '%' && k + 1 < Pattern.size() &&
+                                    (Pattern[k + 1] == 's' || Pattern[k + 1] == 'd');
+            if (formatMark && arg != Args.end()) {
+                message += *arg++;
+                ++k;
+            } else {
+                message += Pattern[k];
+            }
         }
+        return message;
     }
-    return message;
-}
+};
 
 // Sums of typed percents such as 33.3 + 33.3 + 33.4 may miss 100 by a rounding step.
 bool TotalsHundred(double total) { return std::fabs(total - 100) <= 1e-9; }
 
 class TChecker {
   public:
-    TChecker(TGradebookData& book, TCheckResult& result) : book_(book), result_(result) {}
+    // Problems go to `sink`, or into the result when it is empty; with `countOnly` they are only
+    // counted.
+    TChecker(TGradebookData& book, TCheckResult& result, const TProblemSink& sink,
+             bool countOnly = false)
+        : book_(book), result_(result), sink_(sink), countOnly_(countOnly) {}
 
     void Run() {
         for (int i = 0; i < book_.Grades.Count(); ++i) CheckGrade(i);
@@ -44,42 +60,45 @@ class TChecker {
     }
 
   private:
-    void Report(TSeverity severity, std::string message, TFinderKind kind, int index,
+    void Report(TSeverity severity, const TPendingMessage& message, TFinderKind kind, int index,
                 int subIndex) {
-        result_.Problems.push_back({std::move(message), severity, {kind, index, subIndex}});
         if (severity == TSeverity::Error)
             ++result_.Errors;
         else
             ++result_.Warnings;
+        if (countOnly_) return;
+        TCheckProblem problem{message.Format(), severity, {kind, index, subIndex}};
+        if (sink_)
+            sink_(problem);
+        else
+            result_.Problems.push_back(std::move(problem));
     }
 
-    void Warn(std::string message, TFinderKind kind, int index, int subIndex = 0) {
-        Report(TSeverity::Warning, std::move(message), kind, index, subIndex);
+    void Warn(const TPendingMessage& message, TFinderKind kind, int index, int subIndex = 0) {
+        Report(TSeverity::Warning, message, kind, index, subIndex);
     }
 
     void CheckGrade(int i) {
         TGrade& grade = book_.Grades[i];
         if (IsBlank(grade.Name))
-            Warn(FormatMessage("Grade name number %d is blank", {std::to_string(i + 1)}), fkGrade,
-                 i);
+            Warn({"Grade name number %d is blank", {std::to_string(i + 1)}}, fkGrade, i);
         if (grade.Weight == 0 && !book_.PointsAreWeights && !grade.IsExtraGrade())
-            Warn(FormatMessage("Weight for grade \"%s\" is zero", {grade.Name}), fkGrade, i);
+            Warn({"Weight for grade \"%s\" is zero", {grade.Name}}, fkGrade, i);
         if (grade.Points == 0 && !grade.IsExtraGrade())
-            Warn(FormatMessage("Points for grade \"%s\" is zero", {grade.Name}), fkGrade, i);
+            Warn({"Points for grade \"%s\" is zero", {grade.Name}}, fkGrade, i);
         // Negative indices are as far outside the list as indices past its end.
         if (grade.CategoryIndex < 0 || grade.CategoryIndex >= book_.Categories.CountOrOne())
             grade.CategoryIndex = 0;
         if (grade.Import && book_.ResolveImportPath(grade.ImportPath).empty())
-            Report(TSeverity::Error,
-                   FormatMessage("Import File for grade \"%s\" not found \"%s\" ",
-                                 {grade.Name, grade.ImportPath}),
-                   fkGrade, i, 0);
+            Report(
+                TSeverity::Error,
+                {"Import File for grade \"%s\" not found \"%s\" ", {grade.Name, grade.ImportPath}},
+                fkGrade, i, 0);
     }
 
     void CheckStudent(int j) {
         if (IsBlank(book_.Students[j].Name))
-            Warn(FormatMessage("Student name number %d is blank", {std::to_string(j + 1)}),
-                 fkStudent, j);
+            Warn({"Student name number %d is blank", {std::to_string(j + 1)}}, fkStudent, j);
     }
 
     void CheckEntries() {
@@ -96,8 +115,8 @@ class TChecker {
             ++result_.Blanks;
         } else if (kind == ekInvalid && !book_.Grades[i].IsExtraGrade()) {
             Report(TSeverity::Error,
-                   FormatMessage("Entry of \"%s\" for student \"%s\" & grade \"%s\" is invalid",
-                                 {entry, book_.Students[j].Name, book_.Grades[i].Name}),
+                   {"Entry of \"%s\" for student \"%s\" & grade \"%s\" is invalid",
+                    {entry, book_.Students[j].Name, book_.Grades[i].Name}},
                    fkEntry, j, i);
         }
     }
@@ -105,34 +124,32 @@ class TChecker {
     void CheckCategories() {
         book_.ComputeCategoryTotals();
         if (!TotalsHundred(book_.Categories.PercentTotal()))
-            Warn("Percent of grade entries do not total 100", fkCategoryTable, 0, 1);
+            Warn({"Percent of grade entries do not total 100"}, fkCategoryTable, 0, 1);
         for (int k = 0; k < book_.Categories.Count(); ++k) CheckCategory(k);
     }
 
     void CheckCategory(int k) {
         const TCategory& category = book_.Categories[k];
         if (IsBlank(category.Name))
-            Warn(FormatMessage("Category in row %d is blank", {std::to_string(k + 1)}),
-                 fkCategoryTable, k, 0);
+            Warn({"Category in row %d is blank", {std::to_string(k + 1)}}, fkCategoryTable, k, 0);
         if (category.Percent == 0)
-            Warn(FormatMessage("Percent of grade for category \"%s\" is zero", {category.Name}),
-                 fkCategoryTable, k, 1);
+            Warn({"Percent of grade for category \"%s\" is zero", {category.Name}}, fkCategoryTable,
+                 k, 1);
         if (category.Count == 0)
-            Warn(FormatMessage("Category \"%s\" has no grades assigned", {category.Name}),
-                 fkCategoryGrades, k);
+            Warn({"Category \"%s\" has no grades assigned", {category.Name}}, fkCategoryGrades, k);
         if (category.Count < 2 && category.DropLowest > 0)
-            Warn(FormatMessage(
-                     "Category \"%s\" needs at least two grades assigned to drop the lowest",
-                     {category.Name}),
+            Warn({"Category \"%s\" needs at least two grades assigned to drop the lowest",
+                  {category.Name}},
                  fkCategoryTable, k, 2);
         if (category.Count > 1 && category.DropLowest > 0 && category.WeightsDiffer)
-            Warn(FormatMessage("Weights are not equal dropping the lowest in category \"%s\"",
-                               {category.Name}),
+            Warn({"Weights are not equal dropping the lowest in category \"%s\"", {category.Name}},
                  fkCategoryGrades, k);
     }
 
     TGradebookData& book_;
     TCheckResult& result_;
+    const TProblemSink& sink_;
+    bool countOnly_;
 };
 
 }  // namespace
@@ -141,9 +158,17 @@ const char* SeverityText(TSeverity severity) {
     return severity == TSeverity::Error ? "Error" : "Warning";
 }
 
-TCheckResult CheckGradebook(TGradebookData& book) {
+TCheckResult CheckGradebook(TGradebookData& book) { return CheckGradebook(book, nullptr); }
+
+TCheckResult CheckGradebook(TGradebookData& book, const TProblemSink& sink) {
     TCheckResult result;
-    TChecker(book, result).Run();
+    TChecker(book, result, sink).Run();
+    return result;
+}
+
+TCheckResult CountProblems(TGradebookData& book) {
+    TCheckResult result;
+    TChecker(book, result, nullptr, true).Run();
     return result;
 }
 

@@ -3,6 +3,7 @@
 // entries, missing import files and inconsistent categories.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,13 @@ struct TCheckResult {
 // Runs the grade, student, entry and category checks in that order. Resets out-of-range
 // category indices of grades to 0 (the only change it makes).
 TCheckResult CheckGradebook(TGradebookData& book);
+
+// Receives each problem as the check finds it.
+using TProblemSink = std::function<void(const TCheckProblem&)>;
+// The same check handing every problem to `sink` instead of keeping it, so that a book of many
+// problems never holds them all: the result has the counters and no problems.
+TCheckResult CheckGradebook(TGradebookData& book, const TProblemSink& sink);
+// Only the counters, without the work of writing the problems' messages.
+TCheckResult CountProblems(TGradebookData& book);
 
 }  // namespace tq

@@ -347,15 +347,24 @@ std::string CsvLine(const std::vector<std::string>& row, char separator, bool qu
 
 }  // namespace
 
+TCsvWriter::TCsvWriter(std::string& text, const TCsvWriteOptions& options)
+    : text_(text), separator_(options.Separator) {
+    CheckSeparator(separator_);
+    if (options.ByteOrderMark) text_ += kByteOrderMark;
+}
+
+void TCsvWriter::Row(const std::vector<std::string>& fields) {
+    std::string line = CsvLine(fields, separator_, false);
+    // A first line that happens to read "sep=x" would be taken for a separator line.
+    if (first_ && line.starts_with("sep=")) line = CsvLine(fields, separator_, true);
+    first_ = false;
+    text_ += line;
+}
+
 std::string WriteCsv(const TCsvRows& rows, const TCsvWriteOptions& options) {
-    CheckSeparator(options.Separator);
-    std::string text(options.ByteOrderMark ? kByteOrderMark : "");
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::string line = CsvLine(rows[r], options.Separator, false);
-        // A first line that happens to read "sep=x" would be taken for a separator line.
-        if (r == 0 && line.starts_with("sep=")) line = CsvLine(rows[r], options.Separator, true);
-        text += line;
-    }
+    std::string text;
+    TCsvWriter writer(text, options);
+    for (const auto& row : rows) writer.Row(row);
     return text;
 }
 
@@ -473,7 +482,6 @@ TRosterResult ImportRoster(TGradebookData& book, const TCsvTable& table,
         student->Name = row.Name;
         student->ID = row.ID;
         student->Notes = std::move(notes);
-        student->PadEntries(book.Grades.Count());
         students.push_back(std::move(student));
         result.Added.push_back(std::move(row));
     }
@@ -520,18 +528,32 @@ std::vector<std::string> Header(const TGradebookData& book, bool withGrades) {
     return header;
 }
 
-// The header, then one row per student: name, ID, the entries when `withGrades`, averages.
-TCsvRows ExportTable(const TGradebookData& book, bool withGrades, int form) {
-    TCsvRows rows = {Header(book, withGrades)};
+// Hands `take` the header, then one row per student: name, ID, the entries when
+// `withGrades`, averages.
+template <class TakeRow>
+void ExportRows(const TGradebookData& book, bool withGrades, int form, TakeRow take) {
+    take(Header(book, withGrades));
+    std::vector<std::string> row;
     for (int j = 0; j < book.Students.Count(); ++j) {
-        std::vector<std::string> row = {book.Students[j].Name, book.Students[j].ID};
+        row = {book.Students[j].Name, book.Students[j].ID};
         if (withGrades)
             for (int i = 0; i < book.Grades.Count(); ++i) row.push_back(book.EntryText(i, j, form));
         const std::vector<std::string> averages = AverageCells(book, j);
         row.insert(row.end(), averages.begin(), averages.end());
-        rows.push_back(std::move(row));
+        take(std::move(row));
     }
+}
+
+TCsvRows ExportTable(const TGradebookData& book, bool withGrades, int form) {
+    TCsvRows rows;
+    ExportRows(book, withGrades, form,
+               [&rows](std::vector<std::string>&& row) { rows.push_back(std::move(row)); });
     return rows;
+}
+
+void WriteExport(TCsvWriter& writer, const TGradebookData& book, bool withGrades, int form) {
+    ExportRows(book, withGrades, form,
+               [&writer](const std::vector<std::string>& row) { writer.Row(row); });
 }
 
 }  // namespace
@@ -540,6 +562,14 @@ TCsvRows AveragesTable(const TGradebookData& book) { return ExportTable(book, fa
 
 TCsvRows EntriesTable(const TGradebookData& book, int form) {
     return ExportTable(book, true, form);
+}
+
+void WriteAveragesCsv(TCsvWriter& writer, const TGradebookData& book) {
+    WriteExport(writer, book, false, efExact);
+}
+
+void WriteEntriesCsv(TCsvWriter& writer, const TGradebookData& book, int form) {
+    WriteExport(writer, book, true, form);
 }
 
 }  // namespace tq

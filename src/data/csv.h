@@ -70,8 +70,22 @@ struct TCsvWriteOptions {
 // One field, quoted when it holds the separator, a quote or a line break, or starts or ends
 // with a space or tab.
 std::string CsvField(std::string_view text, char separator);
-// Every field made SpreadsheetSafe, quoted when needed, rows ending in CRLF. Bytes that are
-// not UTF-8 (texts of an old 8-bit file) and NUL bytes are written as U+FFFD.
+
+// Appends rows to `text` one at a time: every field made SpreadsheetSafe, quoted when needed,
+// rows ending in CRLF. Bytes that are not UTF-8 (texts of an old 8-bit file) and NUL bytes are
+// written as U+FFFD. The byte order mark, when asked for, is written at once.
+class TCsvWriter {
+  public:
+    TCsvWriter(std::string& text, const TCsvWriteOptions& options);
+    void Row(const std::vector<std::string>& fields);
+
+  private:
+    std::string& text_;
+    char separator_;
+    bool first_ = true;
+};
+
+// All rows through a TCsvWriter.
 std::string WriteCsv(const TCsvRows& rows, const TCsvWriteOptions& options);
 
 // Roster import: which columns (0-based; -1 for none) hold the student's name, ID and notes.
@@ -100,10 +114,15 @@ struct TRosterResult {
     std::vector<TRosterRow> Skipped;
 };
 
-// Appends, padded to the grade count, every student of the roster that the book does not
-// already have by name and ID (exact, as imported grades match), trimming spaces around names
-// and IDs; rows without a name and students listed twice are skipped. Blank rows are passed
-// over silently. Throws TGradebookError, changing nothing, when a column is not in the table.
+// A class's worth of students. A roster adding more is more likely a whole school's list than
+// a class: the editor asks before importing it, the command line wants --allow-large.
+inline constexpr std::size_t kClassOfStudents = 5000;
+
+// Appends every student of the roster that the book does not already have by name and ID
+// (exact, as imported grades match), trimming spaces around names and IDs; rows without a name
+// and students listed twice are skipped. Blank rows are passed over silently. The new students
+// hold no entries: an entry takes memory only once it is typed. Throws TGradebookError,
+// changing nothing, when a column is not in the table.
 TRosterResult ImportRoster(TGradebookData& book, const TCsvTable& table,
                            const TRosterColumns& columns, bool hasHeader);
 
@@ -114,5 +133,8 @@ TCsvRows AveragesTable(const TGradebookData& book);
 // Names, IDs, one column per grade with the entries in `form` (0 as typed to 4, see
 // TEntryForm), then the averages' columns.
 TCsvRows EntriesTable(const TGradebookData& book, int form);
+// The same tables handed to `writer` row by row, never held whole.
+void WriteAveragesCsv(TCsvWriter& writer, const TGradebookData& book);
+void WriteEntriesCsv(TCsvWriter& writer, const TGradebookData& book, int form);
 
 }  // namespace tq

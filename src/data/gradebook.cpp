@@ -23,6 +23,7 @@ void TCategory::ResetTotals() {
     Count = 0;
     Lowest = nullptr;
     WeightsDiffer = false;
+    HasTotals = false;
     Grades.clear();  // keeps its capacity: averaging reuses it for every student
 }
 
@@ -69,6 +70,75 @@ void TCategoryList::ResetTotals() {
     DefaultCategory.ResetTotals();
     for (const auto& category : *this) category->ResetTotals();
     HasExtraCredit = false;
+    used_.clear();
+    usedSorted_ = true;
+    positionsChanged_ = false;
+}
+
+void TCategoryList::ResetUsedTotals() {
+    if (positionsChanged_) {
+        ResetTotals();
+        return;
+    }
+    DefaultCategory.ResetTotals();
+    for (const int c : used_) Category(c).ResetTotals();
+    HasExtraCredit = false;
+    used_.clear();
+    usedSorted_ = true;
+}
+
+// Index 0 stands for the default category when the list is empty.
+TCategory& TCategoryList::UseCategory(int i) {
+    TCategory& category = Category(i);
+    if (!category.HasTotals) {
+        const int index = InRange(i) ? i : 0;
+        usedSorted_ = usedSorted_ && (used_.empty() || used_.back() < index);
+        used_.push_back(index);
+        category.HasTotals = true;
+    }
+    return category;
+}
+
+const std::vector<int>& TCategoryList::UsedIndices() {
+    if (!usedSorted_) std::sort(used_.begin(), used_.end());
+    usedSorted_ = true;
+    return used_;
+}
+
+TCategory& TCategoryList::Add(std::unique_ptr<TCategory> item) {
+    item->ResetTotals();
+    return TOwningList::Add(std::move(item));
+}
+
+void TCategoryList::Delete(int i) {
+    positionsChanged_ = true;
+    TOwningList::Delete(i);
+}
+
+std::unique_ptr<TCategory> TCategoryList::Extract(int i) {
+    positionsChanged_ = true;
+    return TOwningList::Extract(i);
+}
+
+TCategory& TCategoryList::Insert(int i, std::unique_ptr<TCategory> item) {
+    item->ResetTotals();
+    positionsChanged_ = true;
+    return TOwningList::Insert(i, std::move(item));
+}
+
+void TCategoryList::Move(int from, int to) {
+    positionsChanged_ = true;
+    TOwningList::Move(from, to);
+}
+
+void TCategoryList::Exchange(int a, int b) {
+    positionsChanged_ = true;
+    TOwningList::Exchange(a, b);
+}
+
+void TCategoryList::Clear() {
+    TOwningList::Clear();
+    ResetTotals();
 }
 
 // ---- Grades ----

@@ -87,6 +87,7 @@ public:
     std::int32_t Count = 0;
     TGrade* Lowest = nullptr;
     bool WeightsDiffer = false;
+    bool HasTotals = false;  // written by a computation since its last reset
 
     void Assign(const TCategory& source);
     void SetDropLowest(bool on) { DropLowest = on ? 1 : 0; }
@@ -107,8 +108,31 @@ public:
     std::vector<std::string> GetNames() const;
     void Assign(const TCategoryList& source);
     void ResetTotals();
+    // Resets only the categories given totals since the last reset, so that a student's
+    // average costs the categories the student's grades use rather than all of the book's.
+    void ResetUsedTotals();
+    // Category(i), recorded as given totals.
+    TCategory& UseCategory(int i);
+    // The indices of the categories given totals since the last reset, in ascending order
+    // (0 for the default category of an empty list).
+    const std::vector<int>& UsedIndices();
     void SaveToStream(TMemoryStream& s) const;
     void LoadFromStream(TMemoryStream& s);
+
+    // A category joins the list without totals of its own.
+    TCategory& Add(std::unique_ptr<TCategory> item);
+    // The list's own changes of positions: afterwards the next reset resets every category.
+    void Delete(int i);
+    std::unique_ptr<TCategory> Extract(int i);
+    TCategory& Insert(int i, std::unique_ptr<TCategory> item);
+    void Move(int from, int to);
+    void Exchange(int a, int b);
+    void Clear();
+
+private:
+    std::vector<int> used_;
+    bool usedSorted_ = true;
+    bool positionsChanged_ = false;
 };
 
 // Category option files (".gca"): the category list record alone.

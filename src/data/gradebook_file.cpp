@@ -42,13 +42,19 @@ std::uint64_t RoomFor(std::int32_t count, std::size_t recordSize) {
     return count > 0 ? static_cast<std::uint64_t>(count) * recordSize : 0;
 }
 
-// Every average computation visits each cell (grade by student), so a small file announcing
-// very many of both would take minutes to open. A saved book holds an entry of at least one
-// byte for each cell; only a damaged file announces many more cells than it has bytes.
-void RequireCellsFit(const TMemoryStream& s, std::int32_t grades, std::int32_t students) {
-    constexpr std::uint64_t kCellsAlwaysAccepted = std::uint64_t{1} << 24;
-    const std::uint64_t cells = RoomFor(grades, 1) * RoomFor(students, 1);
-    if (cells > kCellsAlwaysAccepted && cells > s.Size()) throw TGradebookError(kCorruptFile);
+// Averaging visits every cell of a student (grade by student), and reports and exports every
+// category and cell of a student, so a small file announcing very many of them would take
+// minutes to open and gigabytes to export. A saved book holds an entry of at least one byte
+// for most cells; students just imported from a roster hold none yet. So a book may announce
+// far more cells than it has bytes, but only in proportion to its size.
+void RequireCellsFit(const TMemoryStream& s, std::int32_t grades, std::int32_t categories,
+                     std::int32_t students) {
+    constexpr std::uint64_t kCellsAlwaysAccepted = std::uint64_t{1} << 22;
+    constexpr std::uint64_t kCellsPerByte = 32;
+    const std::uint64_t cells =
+        (RoomFor(grades, 1) + RoomFor(categories, 1)) * RoomFor(students, 1);
+    if (cells > std::max(kCellsAlwaysAccepted, kCellsPerByte * s.Size()))
+        throw TGradebookError(kCorruptFile);
 }
 
 // The reader refuses longer long strings, so the writer keeps within them.
@@ -195,7 +201,7 @@ void ReadVersion3(TMemoryStream& s, TGradebookData& book) {
     ReadGrades(s, book, gradeCount);
     const std::int32_t studentCount = ReadCount(s);
     RequireRoom(s, RoomFor(studentCount, kMinStudentSize + kMinEntryListSize));
-    RequireCellsFit(s, gradeCount, studentCount);
+    RequireCellsFit(s, gradeCount, book.Categories.Count(), studentCount);
     ReadStudents(s, book, studentCount);
     for (auto& student : book.Students) ReadEntryList(s, student->Entries);
 
@@ -222,7 +228,7 @@ void ReadVersion2(TMemoryStream& s, TGradebookData& book) {
     const std::int32_t studentCount = studentsPlusOne >= 2 ? studentsPlusOne - 1 : 0;
     RequireRoom(s, RoomFor(studentCount, kMinStudentSize) + RoomFor(gradeCount, kMinGradeSize) +
                        RoomFor(studentsPlusOne, kMinEntryListSize));
-    RequireCellsFit(s, gradeCount, studentCount);
+    RequireCellsFit(s, gradeCount, book.Categories.Count(), studentCount);
     ReadStudents(s, book, studentCount);
     ReadGrades(s, book, gradeCount);
     if (studentsPlusOne >= 1) {

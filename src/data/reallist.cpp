@@ -1,8 +1,10 @@
 #include "reallist.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "fileio.h"
@@ -21,14 +23,21 @@ constexpr std::size_t kMinStoredLineSize = 2;
 // a damaged or made-up file) a stable sort gives the same descending order, ties in file order.
 constexpr std::size_t kMaxExchangeSortLines = 1000;
 
+// Tables up to this many lines are scanned line by line; longer ones (only made-up files hold
+// thousands) are looked up through an index, so that averaging a book does not take time
+// proportional to its entries times its table's lines.
+constexpr int kLinesScannedDirectly = 16;
+
+// What a letter not in the table is worth.
+constexpr double kUnknownLetterValue = -1000;
+
 constexpr int kTitleRow = 0;
 constexpr int kFirstLineRow = 1;
 
 double ValueOf(const TRealList::Line& line) { return line.Value.value_or(0); }
 
-// The first line whose value is not above `value`; the line count when there is none.
-int FirstLineNotAbove(const TRealList& list, double value) {
-    const auto& lines = list.Lines();
+// The first line whose value is not above `value`, scanning; the line count when there is none.
+int ScanFirstLineNotAbove(const std::vector<TRealList::Line>& lines, double value) {
     const auto found =
         std::find_if(lines.begin(), lines.end(),
                      [value](const TRealList::Line& line) { return ValueOf(line) <= value; });
@@ -44,17 +53,71 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+struct TRealList::Index {
+    // The value of the first line of each letter, by its text in upper case without the spaces
+    // around it.
+    std::unordered_map<std::string, double> Letters;
+    // The line values in ascending order (lines without a number left out), each with the
+    // first line, in list order, of all lines of that value or below.
+    std::vector<double> Values;
+    std::vector<int> FirstLine;
+
+    explicit Index(const std::vector<Line>& lines) {
+        std::vector<std::pair<double, int>> ascending;
+        ascending.reserve(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            Letters.emplace(UpperTrim(lines[i].Text), ValueOf(lines[i]));
+            if (!std::isnan(ValueOf(lines[i])))
+                ascending.emplace_back(ValueOf(lines[i]), static_cast<int>(i));
+        }
+        std::sort(ascending.begin(), ascending.end());
+        int first = std::numeric_limits<int>::max();
+        for (const auto& [value, line] : ascending) {
+            first = std::min(first, line);
+            Values.push_back(value);
+            FirstLine.push_back(first);
+        }
+    }
+
+    // As ScanFirstLineNotAbove.
+    int FirstLineNotAbove(double value, int count) const {
+        if (std::isnan(value)) return count;
+        const auto above = std::upper_bound(Values.begin(), Values.end(), value);
+        if (above == Values.begin()) return count;
+        return FirstLine[static_cast<std::size_t>(above - Values.begin() - 1)];
+    }
+};
+
+const TRealList::Index* TRealList::LookupIndex() const {
+    if (Count() <= kLinesScannedDirectly) return nullptr;
+    if (!index_) index_ = std::make_shared<const Index>(lines_);
+    return index_.get();
+}
+
 int TRealList::Add(std::string text) {
+    Changed();
     lines_.push_back(Line{std::move(text), std::nullopt});
     return Count() - 1;
 }
 
 void TRealList::Add(std::string text, double value) {
+    Changed();
     lines_.push_back(Line{std::move(text), value});
 }
 
+void TRealList::SetText(int i, std::string text) {
+    Changed();
+    lines_[static_cast<std::size_t>(i)].Text = std::move(text);
+}
+
 void TRealList::Delete(int i) {
+    Changed();
     if (i >= 0 && i < Count()) lines_.erase(lines_.begin() + i);
+}
+
+void TRealList::Clear() {
+    Changed();
+    lines_.clear();
 }
 
 double TRealList::Value(int i) const {
@@ -63,6 +126,7 @@ double TRealList::Value(int i) const {
 }
 
 void TRealList::SetValue(int i, double value) {
+    Changed();
     if (i >= 0 && i < Count()) lines_[static_cast<std::size_t>(i)].Value = value;
 }
 
@@ -72,7 +136,7 @@ void TRealList::SetValueText(int i, std::string_view text) { SetValue(i, ParseRe
 
 void TRealList::Assign(const TRealList& source) {
     if (&source == this) return;
-    lines_.clear();
+    Clear();
     lines_.reserve(source.lines_.size());
     for (int i = 0; i < source.Count(); ++i) Add(source.Text(i), source.Value(i));
 }
@@ -83,6 +147,7 @@ void TRealList::SortByValue() {
     const auto firstRise = std::adjacent_find(
         lines_.begin(), lines_.end(), [&](const Line& a, const Line& b) { return isAbove(b, a); });
     if (firstRise == lines_.end()) return;
+    Changed();
     if (lines_.size() > kMaxExchangeSortLines) {
         std::stable_sort(lines_.begin(), lines_.end(), isAbove);
         return;
@@ -99,24 +164,34 @@ void TRealList::SortByValue() {
     }
 }
 
+int TRealList::FirstLineNotAbove(double value) const {
+    if (const Index* index = LookupIndex()) return index->FirstLineNotAbove(value, Count());
+    return ScanFirstLineNotAbove(lines_, value);
+}
+
 std::string TRealList::LetterFor(double value) const {
-    const int i = FirstLineNotAbove(*this, value);
+    const int i = FirstLineNotAbove(value);
     return i < Count() ? Text(i) : std::string();
 }
 
 int TRealList::IndexFor(double value) const {
-    const int i = FirstLineNotAbove(*this, value);
+    const int i = FirstLineNotAbove(value);
     return i < Count() ? i : 0;
 }
 
 bool TRealList::LookupLetter(std::string_view text, double& value) const {
+    if (const Index* index = LookupIndex()) {
+        const auto found = index->Letters.find(UpperTrim(text));
+        value = found != index->Letters.end() ? found->second : kUnknownLetterValue;
+        return found != index->Letters.end();
+    }
     for (const Line& line : lines_) {
         if (UpperTrimEquals(text, line.Text)) {
             value = ValueOf(line);
             return true;
         }
     }
-    value = -1000;
+    value = kUnknownLetterValue;
     return false;
 }
 
@@ -174,6 +249,7 @@ void TRealList::FromTable(const TStringTable& table, bool numbersFirst) {
     if (numbersFirst) {
         SortByValue();
     } else {
+        Changed();
         std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) {
             return LessIgnoringCase(a.Text, b.Text);
         });

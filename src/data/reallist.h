@@ -1,6 +1,7 @@
 #pragma once
 // Letter tables: lines of letter text, each carrying one real value.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,13 +21,13 @@ public:
 
     int Count() const { return static_cast<int>(lines_.size()); }
     const std::string& Text(int i) const { return lines_[static_cast<std::size_t>(i)].Text; }
-    void SetText(int i, std::string text) { lines_[static_cast<std::size_t>(i)].Text = std::move(text); }
+    void SetText(int i, std::string text);
     // Appends a line without a value; returns its index.
     int Add(std::string text);
     void Add(std::string text, double value);
     void Delete(int i);
     const std::vector<Line>& Lines() const { return lines_; }
-    bool operator==(const TRealList&) const = default;
+    bool operator==(const TRealList& other) const { return lines_ == other.lines_; }
 
     double Value(int i) const;
     void SetValue(int i, double value);
@@ -34,7 +35,7 @@ public:
     void SetValueText(int i, std::string_view text);
 
     void Assign(const TRealList& source);
-    void Clear() { lines_.clear(); }
+    void Clear();
     // Descending order of value by the exchange sort (ties keep the sort's own order).
     void SortByValue();
 
@@ -51,7 +52,17 @@ public:
     void FromTable(const TStringTable& table, bool numbersFirst);
 
 private:
+    // What the lookups of a long table read instead of scanning its lines.
+    struct Index;
+    const Index* LookupIndex() const;
+    // The first line whose value is not above `value`; the line count when there is none.
+    int FirstLineNotAbove(double value) const;
+    void Changed() { index_.reset(); }
+
     std::vector<Line> lines_;
+    // Built by the first lookup after a change and dropped by every change; copies of the
+    // table share it, since they hold the same lines.
+    mutable std::shared_ptr<const Index> index_;
 };
 
 // Letter option files (".gln", "default.ltd") and the "Letters" settings value: the

@@ -14,6 +14,7 @@
 #include "grade_dialog.h"
 #include "gradebook.h"
 #include "help.h"
+#include "prompter.h"
 
 namespace tq {
 
@@ -236,10 +237,12 @@ void TImportStudentsDlg::UpdateSummary() {
         student.ID = id;
     }
     bool importable = false;
+    adding_ = 0;
     try {
         const TRosterResult result =
             ImportRoster(present, table_, ChosenColumns(), header_->isChecked());
         summary_->setText(SummaryOf(result));
+        adding_ = result.Added.size();
         importable = true;
     } catch (const TGradebookError& error) {
         summary_->setText(table_.Rows.empty() ? tr("The file holds no students.")
@@ -250,7 +253,16 @@ void TImportStudentsDlg::UpdateSummary() {
 
 QString TImportStudentsDlg::SummaryText() const { return summary_->text(); }
 
+// More than a class's worth of students is more likely a whole school's list, picked by
+// mistake: asked about, and No keeps the dialog open.
 void TImportStudentsDlg::accept() {
+    if (adding_ > kClassOfStudents &&
+        Prompter().Question(tr("This file would add %1 students, more than a class of %2. Is it "
+                               "really the roster of this class?\n\nAdd all %1 students?")
+                                .arg(adding_)
+                                .arg(kClassOfStudents),
+                            TButtonSet::bsYesNo) != TButton::btYes)
+        return;
     columns_ = ChosenColumns();
     hasHeader_ = header_->isChecked();
     QDialog::accept();

@@ -52,7 +52,8 @@ class TImportStudentsDlg : public QDialog {
     // The line telling what the import would do with the present choices.
     QString SummaryText() const;
 
-    // OK: takes over the choices of the controls.
+    // OK: takes over the choices of the controls, after asking when the import would add more
+    // than a class's worth of students.
     void accept() override;
 
   private:
@@ -67,6 +68,7 @@ class TImportStudentsDlg : public QDialog {
     TCsvTable table_;
     TRosterColumns columns_;
     bool hasHeader_ = false;
+    std::size_t adding_ = 0;  // the students the present choices add
     // The book's students by name and ID, for counting what the import would add.
     std::vector<std::pair<std::string, std::string>> present_;
     bool loading_ = false;

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 
 namespace tq {
 
@@ -101,9 +102,34 @@ void TMemoView::Assign(const TView& source) {
 
 void TMemoView::SetFontName(const QString& name) { FontName = name.left(kMaxFontNameLength); }
 
+bool TPictureBudget::Take(qint64 bytes) {
+    if (bytes > left_) {
+        exceeded_ = true;
+        return false;
+    }
+    left_ -= bytes;
+    return true;
+}
+
+namespace {
+
+// The memory a raster picture takes decoded, from its header; 4 bytes a pixel when the header
+// does not say.
+qint64 DecodedBytes(const QImageReader& reader) {
+    const QSize size = reader.size();
+    if (!size.isValid()) return 0;
+    const QImage::Format format = reader.imageFormat();
+    const int depth =
+        format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return (qint64{size.width()} * size.height() * std::max(depth, 8) + 7) / 8;
+}
+
+}  // namespace
+
 TPicture::~TPicture() = default;
 
-std::shared_ptr<const TPicture> TPicture::FromData(const QByteArray& data, QString* error) {
+std::shared_ptr<const TPicture> TPicture::FromData(const QByteArray& data, QString* error,
+                                                   TPictureBudget* budget) {
     std::shared_ptr<TPicture> picture(new TPicture);
     picture->data_ = data;
     if (LooksLikeSvg(data)) {
@@ -112,6 +138,15 @@ std::shared_ptr<const TPicture> TPicture::FromData(const QByteArray& data, QStri
     } else {
         QBuffer buffer(&picture->data_);
         QImageReader reader(&buffer);
+        TPictureBudget ownBudget;
+        if (!(budget ? *budget : ownBudget).Take(DecodedBytes(reader))) {
+            if (error)
+                *error = QStringLiteral(
+                             "The pictures need more than %1 MB of memory once decoded; use "
+                             "smaller pictures.")
+                             .arg(TPictureBudget::kTemplateBytes >> 20);
+            return nullptr;
+        }
         auto image = std::make_unique<QImage>(reader.read());
         if (!image->isNull()) {
             picture->image_ = std::move(image);

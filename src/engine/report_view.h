@@ -121,12 +121,30 @@ class TMemoView : public TView, public TTextFormat {
     QStringList Lines;
 };
 
+// The memory that raster pictures may take once decoded, shared by all pictures of one
+// template: a few hundred kilobytes of compressed picture can decode to gigabytes.
+class TPictureBudget {
+  public:
+    static constexpr qint64 kTemplateBytes = qint64{128} << 20;
+    explicit TPictureBudget(qint64 bytes = kTemplateBytes) : left_(bytes) {}
+    // Takes `bytes` from what is left; false, taking nothing, when they do not fit.
+    bool Take(qint64 bytes);
+    // Whether a picture did not fit.
+    bool Exceeded() const { return exceeded_; }
+
+  private:
+    qint64 left_;
+    bool exceeded_ = false;
+};
+
 // A picture's bytes: SVG or any raster format Qt reads. Immutable once made.
 class TPicture {
   public:
     ~TPicture();
-    // Null with `error` set when the bytes are no picture.
-    static std::shared_ptr<const TPicture> FromData(const QByteArray& data, QString* error);
+    // Null with `error` set when the bytes are no picture or a raster picture would need more
+    // memory, decoded, than is left of `budget` (without one, the budget of a template).
+    static std::shared_ptr<const TPicture> FromData(const QByteArray& data, QString* error,
+                                                    TPictureBudget* budget = nullptr);
     // Reads a picture file; null with `error` set when it is missing, too large or damaged.
     static std::shared_ptr<const TPicture> FromFile(const QString& path, QString* error);
 

@@ -346,12 +346,15 @@ class TTemplateReader {
             text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) Fail(QStringLiteral("a picture is not valid base64"));
         QString error;
-        picture->Picture = TPicture::FromData(*decoded, &error);
+        picture->Picture = TPicture::FromData(*decoded, &error, &pictureBudget_);
+        if (pictureBudget_.Exceeded()) throw TReportError(error);
         if (!picture->Picture) Fail(error);
         return picture;
     }
 
     QXmlStreamReader xml_;
+    // All pictures of the template together.
+    TPictureBudget pictureBudget_;
 };
 
 // The bytes before the first 0xFD (consumed) or the end, at most `limit` of them.

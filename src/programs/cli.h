@@ -55,6 +55,7 @@ struct TCliArguments {
     bool NoByteOrderMark = false;
     std::optional<std::string> Separator;
     std::optional<std::string> Columns;
+    bool AllowLarge = false;  // import-students: more than a class's worth of students
     std::optional<std::string> What;
     std::optional<std::string> EntryKind;
     std::optional<std::string> Output;

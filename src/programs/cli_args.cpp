@@ -40,6 +40,7 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--seed", true, "generate"},
     {"--no-header", false, "import-students"},
     {"--columns", true, "import-students"},
+    {"--allow-large", false, "import-students"},
     {"--separator", true, "import-students export"},
     {"--what", true, "export"},
     {"--entry-kind", true, "export report"},
@@ -121,6 +122,8 @@ void ApplyOption(TCliArguments& args, std::string_view name, const std::string& 
         args.NoHeader = true;
     else if (name == "--columns")
         args.Columns = value;
+    else if (name == "--allow-large")
+        args.AllowLarge = true;
     else if (name == "--separator")
         args.Separator = value;
     else if (name == "--what")
@@ -275,7 +278,7 @@ constexpr std::string_view kSynopsis =
     "  tallyquill generate --students N --grades M [--categories C] [--seed S] OUT.gbd\n"
     "  tallyquill explain BOOK.gbd STUDENT [--json]\n"
     "  tallyquill import-students BOOK.gbd ROSTER.csv [--no-header] [--separator S]\n"
-    "                             [--columns LIST]\n"
+    "                             [--columns LIST] [--allow-large]\n"
     "  tallyquill export BOOK.gbd OUT.csv [--what averages|entries] [--entry-kind F]\n"
     "                    [--separator S] [--no-bom]\n"
     "  tallyquill report TEMPLATE BOOK.gbd -o OUT.pdf [--students all|selected:LIST]\n"
@@ -312,6 +315,7 @@ constexpr std::string_view kDetails =
     "        e.g. selected:1,3 (the default is all)\n"
     "\n"
     "import-students writes the book in place, keeping the previous file as NAME.Backup.gbd.\n"
+    "It adds at most 5000 students, a class's worth, unless --allow-large says so.\n"
     "export writes UTF-8 with a byte order mark (--no-bom leaves it out); OUT.csv \"-\" is the\n"
     "standard output.\n"
     "report renders any report template to PDF without a display; the output file is replaced\n"

@@ -10,16 +10,20 @@ namespace {
 
 constexpr int kMessageWidth = 1000;
 
-void WriteCheckJson(std::ostream& out, const TCheckResult& result) {
+// The counters come before the problems, so a first check counts (the text also measures the
+// problems' column) and a second one prints the problems as it finds them: a book with a
+// million problems never holds them. Both return the counters.
+TCheckResult WriteCheckJson(std::ostream& out, TGradebookData& book) {
+    const TCheckResult counts = CountProblems(book);
     TJsonWriter json(out);
     json.BeginObject();
-    json.Member("errors", result.Errors);
-    json.Member("warnings", result.Warnings);
-    json.Member("entries", result.Entries);
-    json.Member("blanks", result.Blanks);
+    json.Member("errors", counts.Errors);
+    json.Member("warnings", counts.Warnings);
+    json.Member("entries", counts.Entries);
+    json.Member("blanks", counts.Blanks);
     json.Key("problems");
     json.BeginArray();
-    for (const TCheckProblem& problem : result.Problems) {
+    CheckGradebook(book, [&json](const TCheckProblem& problem) {
         json.BeginObject();
         json.Member("message", problem.Message);
         json.Member("severity", SeverityText(problem.Severity));
@@ -27,29 +31,37 @@ void WriteCheckJson(std::ostream& out, const TCheckResult& result) {
         json.Member("index", problem.Finder.Index);
         json.Member("subIndex", problem.Finder.SubIndex);
         json.EndObject();
-    }
+    });
     json.EndArray();
     json.EndObject();
+    return counts;
+}
+
+std::vector<std::string> ProblemCells(const TCheckProblem& problem) {
+    return {SeverityText(problem.Severity), problem.Message};
 }
 
 // The counters under the labels of the editor's "Check Results" window, then the problems.
-void PrintCheck(std::ostream& out, const TCheckResult& result) {
-    TTextTable counters({{"Counter", TAlign::Left, 20}, {"Count", TAlign::Right, 12}});
-    counters.AddRow({"Errors", std::to_string(result.Errors)});
-    counters.AddRow({"Warnings", std::to_string(result.Warnings)});
-    counters.AddRow({"Grade Entries", std::to_string(result.Entries)});
-    counters.AddRow({"Blank Entries", std::to_string(result.Blanks)});
-    counters.Print(out);
-    out << '\n';
-    if (result.Problems.empty()) {
-        out << "No problems found.\n";
-        return;
-    }
+TCheckResult PrintCheck(std::ostream& out, TGradebookData& book) {
     TTextTable problems(
         {{"Severity", TAlign::Left, 12}, {"Description", TAlign::Left, kMessageWidth}});
-    for (const TCheckProblem& problem : result.Problems)
-        problems.AddRow({SeverityText(problem.Severity), problem.Message});
-    problems.Print(out);
+    const TCheckResult counts = CheckGradebook(
+        book, [&problems](const TCheckProblem& problem) { problems.Fit(ProblemCells(problem)); });
+    TTextTable counters({{"Counter", TAlign::Left, 20}, {"Count", TAlign::Right, 12}});
+    counters.AddRow({"Errors", std::to_string(counts.Errors)});
+    counters.AddRow({"Warnings", std::to_string(counts.Warnings)});
+    counters.AddRow({"Grade Entries", std::to_string(counts.Entries)});
+    counters.AddRow({"Blank Entries", std::to_string(counts.Blanks)});
+    counters.Print(out);
+    out << '\n';
+    if (counts.Errors + counts.Warnings == 0) {
+        out << "No problems found.\n";
+        return counts;
+    }
+    problems.PrintHeader(out);
+    CheckGradebook(
+        book, [&](const TCheckProblem& problem) { problems.PrintRow(out, ProblemCells(problem)); });
+    return counts;
 }
 
 }  // namespace
@@ -61,12 +73,9 @@ int RunCheck(const TCliArguments& args, std::ostream& out, std::ostream& err,
     if (const int code = OpenBook(args.Operands[0], args, err, environment, loaded);
         code != kExitOk)
         return code;
-    const TCheckResult result = CheckGradebook(*loaded.Book);
-    if (args.Json)
-        WriteCheckJson(out, result);
-    else
-        PrintCheck(out, result);
-    return args.Strict && result.Errors > 0 ? kExitCheckFailed : kExitOk;
+    TGradebookData& book = *loaded.Book;
+    const TCheckResult counts = args.Json ? WriteCheckJson(out, book) : PrintCheck(out, book);
+    return args.Strict && counts.Errors > 0 ? kExitCheckFailed : kExitOk;
 }
 
 }  // namespace tq

@@ -85,7 +85,7 @@ int RunImportStudents(const TCliArguments& args, std::ostream& out, std::ostream
                       const TCliEnvironment& environment) {
     RequireOperands(args, 2,
                     "import-students BOOK.gbd ROSTER.csv [--no-header] [--separator S] "
-                    "[--columns LIST]");
+                    "[--columns LIST] [--allow-large]");
     const char separator = args.Separator ? SeparatorOf(*args.Separator) : 0;
     const std::optional<TRosterColumns> columns =
         args.Columns ? std::optional(ColumnsOf(*args.Columns)) : std::nullopt;
@@ -98,6 +98,10 @@ int RunImportStudents(const TCliArguments& args, std::ostream& out, std::ostream
     const bool hasHeader = !args.NoHeader;
     const TRosterResult result = ImportRoster(
         *loaded.Book, table, columns ? *columns : GuessRosterColumns(table, hasHeader), hasHeader);
+    if (result.Added.size() > kClassOfStudents && !args.AllowLarge)
+        throw TUsageError("the roster would add " + std::to_string(result.Added.size()) +
+                          " students, more than a class of " + std::to_string(kClassOfStudents) +
+                          "; the gradebook is unchanged. Add --allow-large to import them all");
     // As in the editor: the backup goes beside the file a link points to, and a password an
     // older file kept in clear is stored as a hash from now on.
     const std::string backupPath = BackupPathOf(SaveTargetOf(path));
@@ -134,8 +138,13 @@ int RunExport(const TCliArguments& args, std::ostream& out, std::ostream& err,
     if (const int code = OpenBook(path, args, err, environment, loaded); code != kExitOk)
         return code;
     const TGradebookData& book = *loaded.Book;
-    const std::string text =
-        WriteCsv(entries ? EntriesTable(book, form) : AveragesTable(book), options);
+    // Written row by row: the output text is all the export holds.
+    std::string text;
+    TCsvWriter writer(text, options);
+    if (entries)
+        WriteEntriesCsv(writer, book, form);
+    else
+        WriteAveragesCsv(writer, book);
     if (target == "-") {
         out << text;
     } else {

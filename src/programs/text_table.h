@@ -27,7 +27,14 @@ class TTextTable {
     // Header, a rule, then the rows; columns are two spaces apart.
     void Print(std::ostream& out) const;
 
+    // For rows printed as they come rather than kept: widens the columns for a row without
+    // adding it; then the header and the rule, then each row printed at once.
+    void Fit(const std::vector<std::string>& cells);
+    void PrintHeader(std::ostream& out) const;
+    void PrintRow(std::ostream& out, const std::vector<std::string>& cells) const;
+
   private:
+    std::vector<TDisplayText> Cells(const std::vector<std::string>& cells) const;
     void PrintRow(std::ostream& out, const std::vector<TDisplayText>& cells) const;
 
     std::vector<Column> columns_;

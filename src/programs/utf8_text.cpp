@@ -1,5 +1,6 @@
 #include "utf8_text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tq {
@@ -109,6 +110,10 @@ int CharacterWidth(char32_t c) {
 }
 
 TDisplayText MakeDisplayText(std::string_view text, int maxWidth) {
+    // Printable ASCII that fits, the common case, shows as it is, without decoding.
+    if (maxWidth >= 0 && text.size() <= static_cast<std::size_t>(maxWidth) &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return {std::string(text), static_cast<int>(text.size())};
     constexpr char32_t kEllipsis = 0x2026;
     TDisplayText result;
     std::size_t pos = 0;

@@ -208,6 +208,60 @@ private slots:
         QCOMPARE(book.Students[0].Average, (90.0 * 60 + 75 * 40) / 100);
     }
 
+    // Every category's totals describe the student averaged last, whichever categories
+    // earlier students, the class totals or a reordered list left totals in.
+    void categoryTotalsDescribeTheStudentAveragedLast() {
+        TGradebookData book;
+        for (int c = 0; c < 4; ++c) AddCategory(book, 25, c == 2 ? 1 : 0);
+        AddGrade(book, 10, 1, 0);
+        AddGrade(book, 10, 1, 2);
+        AddGrade(book, 10, 2, 2);
+        AddGrade(book, 10, 1, 3);
+        AddStudent(book, {"", "5", "7", ""});  // categories 2 (a drop) only
+        AddStudent(book, {"9", "", "", ""});   // category 0 only
+        AddStudent(book, {"", "", "", "4"});   // category 3 only
+        const auto onlyInUse = [&book](int used, int count) {
+            for (int c = 0; c < book.Categories.Count(); ++c) {
+                const TCategory& category = book.Categories[c];
+                QCOMPARE(category.Count, c == used ? count : 0);
+                QCOMPARE(category.Grades.size(), std::size_t(c == used ? count : 0));
+                if (c == used) continue;
+                QCOMPARE(category.WeightUsed, 0.0);
+                QCOMPARE(category.TotalPoints, 0.0);
+                QCOMPARE(category.TotalWeights, 0.0);
+                QVERIFY(category.Lowest == nullptr);
+                QVERIFY(!category.WeightsDiffer);
+            }
+        };
+        book.ComputeStudentAverage(0);
+        onlyInUse(2, 2);
+        QVERIFY(book.Categories[2].Lowest == &book.Grades[1]);
+        book.ComputeStudentAverage(1);
+        onlyInUse(0, 1);
+        QCOMPARE(book.Students[1].Average, 90.0);
+
+        book.ComputeCategoryTotals();
+        QVERIFY(book.Categories[2].WeightsDiffer);
+        book.ComputeStudentAverage(1);
+        onlyInUse(0, 1);
+
+        book.ComputeStudentAverage(0);
+        book.Categories.Move(2, 0);  // student 0's category is now the first
+        for (const auto& grade : book.Grades) {
+            const int old = grade->CategoryIndex;
+            grade->CategoryIndex = old == 2 ? 0 : old < 2 ? old + 1 : old;
+        }
+        book.ComputeStudentAverage(2);
+        onlyInUse(3, 1);
+        QCOMPARE(book.Students[2].Average, 40.0);
+
+        book.ComputeStudentAverage(0);
+        book.Categories.Delete(0);
+        book.ComputeStudentAverage(1);
+        onlyInUse(1, 1);
+        QCOMPARE(book.Students[1].Average, 90.0);
+    }
+
     void dropLowest_data() {
         QTest::addColumn<int>("dropLowest");
         QTest::addColumn<QStringList>("entries");  // all of 100 points

@@ -128,6 +128,15 @@ void TestChecker::reportsEveryGroupInOrder() {
     QCOMPARE(result.Entries, 10);
     QCOMPARE(result.Blanks, 6);
     QCOMPARE(book.Grades[4].CategoryIndex, 0);
+
+    // Handed over one by one instead of kept: the same problems, the same counters.
+    QStringList handed;
+    const TCheckResult counted =
+        CheckGradebook(book, [&handed](const TCheckProblem& problem) { handed << Line(problem); });
+    QCOMPARE(handed, expected);
+    QVERIFY(counted.Problems.empty());
+    QCOMPARE(QList<int>({counted.Errors, counted.Warnings, counted.Entries, counted.Blanks}),
+             QList<int>({3, 11, 10, 6}));
 }
 
 void TestChecker::emptyBookHasNoProblems() {

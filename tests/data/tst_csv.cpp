@@ -364,7 +364,10 @@ class TestCsv : public QObject {
                                        "7 listed twice in the file"}));
         const TStudent& moved = book.Students[1];
         QCOMPARE(moved.Notes, std::string(" moved in "));
-        QCOMPARE(moved.Entries, std::vector<std::string>({"", ""}));
+        // New students hold no entries until one is typed; theirs read empty.
+        QVERIFY(moved.Entries.empty());
+        QCOMPARE(book.Entry(1, 1), std::string());
+        QCOMPARE(book.EntryText(1, 1, efNumber), std::string());
         QCOMPARE(book.Students[0].Entries, std::vector<std::string>({"8", "90"}));
     }
 
@@ -426,6 +429,11 @@ class TestCsv : public QObject {
             rows << fields;
         }
         QCOMPARE(rows, expected);
+        // Written row by row, the same text.
+        std::string streamed;
+        TCsvWriter writer(streamed, {';', true});
+        WriteAveragesCsv(writer, book);
+        QCOMPARE(streamed, WriteCsv(AveragesTable(book), {';', true}));
     }
 
     void entriesExport_data() {
@@ -452,6 +460,10 @@ class TestCsv : public QObject {
         QVERIFY(text.find("\r\n\"Lee, Ann\",S1,") != std::string::npos);
         if (form == efExact) QVERIFY(text.find(",-5,") != std::string::npos);
         QVERIFY(text.find("\"Müller \"\"Bob\"\"\"") != std::string::npos);
+        std::string streamed;
+        TCsvWriter writer(streamed, {',', false});
+        WriteEntriesCsv(writer, book, form);
+        QCOMPARE(streamed, text);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <climits>
 #include <functional>
+#include <tuple>
 
 #include "fileio.h"
 #include "fixtures/file_format_books.h"
@@ -467,6 +468,32 @@ void TestGradebookFile::damagedFileFails_data() {
         WriteInt32(s, 5000);
         WriteZeros(s, 5000 * (22 + 2));
     }) << corrupt;
+    // Students without entries: 4,096 x 4,096 cells in 300 KB (an export once took 565 MB),
+    // and a roster of a class just imported into a book with 1,000 grades.
+    for (const auto& [grades, students, accepted] :
+         {std::tuple{4096, 4096, false}, std::tuple{1000, 3000, true}}) {
+        QTest::addRow("%d students without entries in %d grades", students, grades)
+            << Build([grades = grades, students = students](auto& s) {
+                   WriteUpToGradeCount(s, grades);
+                   WriteZeros(s, static_cast<std::size_t>(grades) * 51);
+                   WriteInt32(s, students);
+                   WriteZeros(s, static_cast<std::size_t>(students) * (22 + 2));
+               })
+            << (accepted ? QString() : corrupt);
+    }
+    for (const int categories : {100, 1000}) {
+        QTest::addRow("%d categories for 10000 students", categories) << Build([=](auto& s) {
+            WriteHeader(s);
+            WriteInt16(s, static_cast<std::int16_t>(categories));
+            WriteZeros(s, static_cast<std::size_t>(categories) * 22 + 12);
+            WriteInt16(s, 0);
+            WriteInt16(s, 0);
+            WriteZeros(s, 1 + 1 + 2 + 8);
+            WriteInt32(s, 0);
+            WriteInt32(s, 10000);
+            WriteZeros(s, 10000 * (22 + 2));
+        }) << (categories == 100 ? QString() : corrupt);
+    }
     QTest::newRow("student count missing")
         << Build([](auto& s) { WriteUpToGradeCount(s, 0); }) << readError;
     QTest::newRow("notes of 10000 bytes")

@@ -2,7 +2,10 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+#include <limits>
 #include <map>
+#include <random>
 #include <utility>
 
 #include "fileio.h"
@@ -20,6 +23,41 @@ TRealList MakeTable(std::initializer_list<std::pair<const char*, double>> lines)
 
 TRealList StandardScale() {
     return MakeTable({{"A", 90}, {"B", 80}, {"C", 70}, {"D", 60}, {"F", 0}});
+}
+
+// The lookups by their definitions, reading the lines in order.
+int FirstLineNotAbove(const TRealList& table, double value) {
+    for (int i = 0; i < table.Count(); ++i)
+        if (table.Value(i) <= value) return i;
+    return table.Count();
+}
+
+bool LookupLineByLine(const TRealList& table, const std::string& text, double& value) {
+    for (int i = 0; i < table.Count(); ++i) {
+        if (UpperTrimEquals(text, table.Text(i))) {
+            value = table.Value(i);
+            return true;
+        }
+    }
+    value = -1000;
+    return false;
+}
+
+// Every lookup of `table` agrees with its definition, for the values and texts given.
+void CompareLookups(const TRealList& table, const std::vector<double>& values,
+                    const std::vector<std::string>& texts) {
+    for (const double value : values) {
+        const int line = FirstLineNotAbove(table, value);
+        QCOMPARE(table.LetterFor(value), line < table.Count() ? table.Text(line) : std::string());
+        QCOMPARE(table.IndexFor(value), line < table.Count() ? line : 0);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        double found = 0;
+        const bool present = LookupLineByLine(table, text, expected);
+        QCOMPARE(table.LookupLetter(text, found), present);
+        QCOMPARE(found, expected);
+    }
 }
 
 std::string Texts(const TRealList& table) {
@@ -69,6 +107,8 @@ class TestRealList : public QObject {
     void indexForPlacesValueInBand();
     void lookupLetterIgnoresCaseAndSurroundingSpaces();
     void lookupLetterTakesFirstOfEqualLetters();
+    void longTableLookupsMatchTheirDefinitions();
+    void longTableLookupsFollowEveryChange();
     void valueOfMissingLineOrValueObjectReadsZero();
     void sortByValueIsDescendingExchangeSort();
     void assignGivesEveryLineAValue();
@@ -140,6 +180,72 @@ void TestRealList::lookupLetterTakesFirstOfEqualLetters() {
     QCOMPARE(value, 95.0);
     QVERIFY(values.LookupLetter("c", value));
     QCOMPARE(value, 0.0);
+}
+
+// Long tables are looked up through an index: unsorted lines, equal values and letters that
+// differ in case or spaces, lines without a value and values that are no number still give
+// what reading the lines in order gives.
+void TestRealList::longTableLookupsMatchTheirDefinitions() {
+    std::mt19937 random(11);
+    const std::vector<std::string> letters = {"A", "a ", " B+", "b+", "C", "", "  ", "I", "EX"};
+    TRealList table;
+    for (int k = 0; k < 300; ++k) {
+        const std::string text = letters[random() % letters.size()] + std::to_string(k % 7);
+        if (k % 29 == 0)
+            table.Add(text);
+        else
+            table.Add(text, static_cast<double>(random() % 41) * 2.5 - 1000 * (k % 31 == 0));
+    }
+    table.Add("nan", std::numeric_limits<double>::quiet_NaN());
+    table.Add("-inf", -std::numeric_limits<double>::infinity());
+    std::vector<double> values = {
+        -1e9,  -1000, -999.5, 0,   0.0001,
+        49.99, 50,    100,    1e9, std::numeric_limits<double>::quiet_NaN()};
+    for (int k = 0; k < 200; ++k) values.push_back(static_cast<double>(random() % 420) / 4 - 2);
+    std::vector<std::string> texts = {"zz", "", " a0 ", "A0", "b+3", "NAN", "-INF"};
+    for (const std::string& letter : letters)
+        for (int k = 0; k < 7; ++k) texts.push_back(letter + std::to_string(k));
+    CompareLookups(table, values, texts);
+    table.SortByValue();
+    CompareLookups(table, values, texts);
+}
+
+// A lookup made before a change never answers for the table after it.
+void TestRealList::longTableLookupsFollowEveryChange() {
+    TRealList table;
+    for (int k = 0; k < 40; ++k) table.Add("L" + std::to_string(k), 100 - k);
+    const std::vector<double> values = {-5, 60.5, 61, 75, 99, 100, 150};
+    const std::vector<std::string> texts = {"l0", "L39", "new", "L20", "l5"};
+    const std::vector<std::function<void(TRealList&)>> changes = {
+        [](TRealList& t) { t.SetValue(39, 150); },
+        [](TRealList& t) { t.SetValueText(0, "-5"); },
+        [](TRealList& t) { t.SetText(20, "new"); },
+        [](TRealList& t) { t.Delete(5); },
+        [](TRealList& t) { t.Add("L5", 75); },
+        [](TRealList& t) { t.Add("L39"); },
+        [](TRealList& t) { t.SortByValue(); },
+        [](TRealList& t) {
+            TRealList other;
+            for (int k = 0; k < 30; ++k) other.Add("N" + std::to_string(k), k);
+            t.Assign(other);
+        },
+        [](TRealList& t) {
+            TMemoryStream s;
+            TRealList other;
+            for (int k = 0; k < 30; ++k) other.Add("L" + std::to_string(k), k * 3);
+            other.SaveToStream(s);
+            s.Seek(0);
+            t.LoadFromStream(s);
+        },
+        [](TRealList& t) { t.Clear(); },
+    };
+    for (const auto& change : changes) {
+        CompareLookups(table, values, texts);
+        const TRealList copy = table;  // shares what the lookups built, and must not see the change
+        change(table);
+        CompareLookups(table, values, texts);
+        CompareLookups(copy, values, texts);
+    }
 }
 
 void TestRealList::valueOfMissingLineOrValueObjectReadsZero() {

@@ -102,6 +102,7 @@ class TestCsvDialogs : public QObject {
     void headerIsGuessedFromTheFirstRow_data();
     void headerIsGuessedFromTheFirstRow();
     void chosenColumnsAreImported();
+    void moreThanAClassIsAskedAbout();
     void importThatChangesNothingSaysWhy_data();
     void importThatChangesNothingSaysWhy();
     void exportWritesWhatWasChosen_data();
@@ -213,7 +214,7 @@ void TestCsvDialogs::importAddsTheRostersNewStudentsInOrder() {
     QVERIFY2(book.Students[2].Notes.find("first line") == 0 &&
                  book.Students[2].Notes.find("second line") != std::string::npos,
              book.Students[2].Notes.c_str());
-    QCOMPARE(book.Students[4].Entries.size(), std::size_t{2});
+    QCOMPARE(book.Entry(1, 4), std::string());
     QCOMPARE(book.Students[0].Entries[1], std::string("90"));
     QVERIFY(form->GradeGrid1()->Modified());
     QCOMPARE(form->ModifiedPanel()->text(), QStringLiteral("Modified"));
@@ -267,6 +268,36 @@ void TestCsvDialogs::headerIsGuessedFromTheFirstRow() {
         QCOMPARE(preview->verticalHeaderItem(0)->text(),
                  header ? QStringLiteral("2") : QStringLiteral("1"));
     }
+}
+
+// A list of more than 5,000 students is more likely a school's than a class's: OK asks, and No
+// keeps the dialog open with nothing taken.
+void TestCsvDialogs::moreThanAClassIsAskedAbout() {
+    const auto form = StartOnBook();
+    TImportStudentsDlg& dialog = form->ImportStudentsDlg();
+    std::string roster = "Name\n";
+    for (int k = 0; k < 5001; ++k) roster += "Student " + std::to_string(k) + "\n";
+    dialog.Load(ReadCsv(roster), QStringLiteral("school.csv"), form->GradeGrid1()->Gradebook());
+    QCOMPARE(dialog.SummaryText(), QStringLiteral("5001 students will be added."));
+    dialog.setResult(QDialog::Rejected);
+    prompter_->Answer(TButton::btNo);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(prompter_->ShownTexts(),
+             QStringList{QStringLiteral("This file would add 5001 students, more than a class of "
+                                        "5000. Is it really the roster of this class?\n\nAdd all "
+                                        "5001 students?")});
+    prompter_->Answer(TButton::btYes);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Table().Rows.size(), std::size_t{5002});
+
+    // A class's worth goes in without a question.
+    prompter_->Clear();
+    roster.erase(roster.find("Student 5000"));
+    dialog.Load(ReadCsv(roster), QStringLiteral("class.csv"), form->GradeGrid1()->Gradebook());
+    dialog.accept();
+    QVERIFY(prompter_->Shown().empty());
 }
 
 // Without a header the second column holds the names: choosing it imports the right texts;

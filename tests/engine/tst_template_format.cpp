@@ -1,6 +1,8 @@
 // Report templates: the XML round trip, the title read from the head of the file, what follows
 // the XML, and damaged templates.
 
+#include <QBuffer>
+#include <QImage>
 #include <QtTest>
 
 #include "report.h"
@@ -73,6 +75,16 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// A PNG of `size` pixels, opaque or with alpha.
+QByteArray Png(QSize size, QImage::Format format) {
+    QImage image(size, format);
+    image.fill(Qt::red);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
 }  // namespace
 
 class TestTemplateFormat : public QObject {
@@ -89,6 +101,8 @@ class TestTemplateFormat : public QObject {
     void damagedCopiesLoadOrFailCleanly();
     void charactersXmlCannotHoldAreLeftOut();
     void failedSaveSaysWhy();
+    void picturesShareOneMemoryBudget();
+    void templateOfHugePicturesIsRefused();
 
   private:
     QTemporaryDir dir_;
@@ -289,6 +303,44 @@ void TestTemplateFormat::failedSaveSaysWhy() {
         QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
     }
     QVERIFY(!QFile::exists(path));
+}
+
+// Each decoded picture takes its pixels from the budget; one that does not fit is refused with
+// a message that says so, taking nothing.
+void TestTemplateFormat::picturesShareOneMemoryBudget() {
+    TPictureBudget budget(1000);
+    const QByteArray alpha = Png(QSize(10, 10), QImage::Format_ARGB32);  // 400 bytes decoded
+    QString error;
+    QVERIFY(TPicture::FromData(alpha, &error, &budget));
+    QVERIFY(TPicture::FromData(alpha, &error, &budget));
+    QVERIFY(!budget.Exceeded());
+    QVERIFY(!TPicture::FromData(alpha, &error, &budget));
+    QVERIFY(budget.Exceeded());
+    QVERIFY2(error.contains(QStringLiteral("more than 128 MB of memory")), qPrintable(error));
+    QVERIFY(TPicture::FromData(Png(QSize(10, 10), QImage::Format_Grayscale8), &error, &budget));
+    QVERIFY2(TPicture::FromData(kSvg, &error, &budget), "drawings take no pixels");
+}
+
+// 65 bytes announcing 8,000 x 8,000 pixels, a quarter of a gigabyte decoded: refused before a
+// pixel is read, and not as a damaged file.
+void TestTemplateFormat::templateOfHugePicturesIsRefused() {
+    const QByteArray huge(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x1f\x40"
+        "\x00\x00\x1f\x40\x08\x06\x00\x00\x00\x06\xf1\xad\xf4\x00\x00\x00\x08\x49\x44\x41"
+        "\x54\x78\x9c\x03\x00\x00\x00\x00\x01\x48\x06\x89\xd2\x00\x00\x00\x00\x49\x45\x4e"
+        "\x44\xae\x42\x60\x82",
+        65);
+    const QByteArray xml =
+        "<report><page><picture>" + huge.toBase64() + "</picture></page></report>";
+    TReport report;
+    try {
+        Load(report, xml);
+        QFAIL("a template of huge pictures was accepted");
+    } catch (const TReportError& e) {
+        QCOMPARE(e.Message(), QStringLiteral("The pictures need more than 128 MB of memory once "
+                                             "decoded; use smaller pictures."));
+    }
+    QCOMPARE(report.PageCount(), 0);
 }
 
 QTEST_MAIN(TestTemplateFormat)

@@ -55,6 +55,13 @@ void BuildClass(TGradebookData& book) {
     add("Kim", "S3", {"6", "", "EX"});
 }
 
+// "Name" and then `count` students.
+QByteArray LargeRoster(int count) {
+    QByteArray roster = "Name\n";
+    for (int k = 0; k < count; ++k) roster += "Student " + QByteArray::number(k) + '\n';
+    return roster;
+}
+
 }  // namespace
 
 class TestCliExplainCsv : public QObject {
@@ -72,6 +79,7 @@ class TestCliExplainCsv : public QObject {
     void importStudents();
     void importLeavesTheBookAloneOnErrors_data();
     void importLeavesTheBookAloneOnErrors();
+    void importOfMoreThanAClassNeedsAllowLarge();
     void importUsesTheGivenColumnsAndSeparator();
     void importStoresAClearPasswordAsAHash();
     void exportAverages();
@@ -256,7 +264,8 @@ void TestCliExplainCsv::importStudents() {
     QCOMPARE(saved.Students.Count(), 6);
     QCOMPARE(saved.Students[3].Notes, std::string("says \"hi\"\r\nlate bus"));
     QCOMPARE(saved.Students[4].Name, std::string("=Ἀλέξανδρος"));
-    QCOMPARE(saved.Students[5].Entries, std::vector<std::string>(3));
+    // New students take no memory for entries not typed yet.
+    QVERIFY(saved.Students[5].Entries.empty());
 
     // Nothing new the second time: the book's bytes stay as they are.
     const QByteArray after = FileBytes(book);
@@ -286,6 +295,10 @@ void TestCliExplainCsv::importLeavesTheBookAloneOnErrors_data() {
                                    << "tallyquill: --separator must be";
     QTest::newRow("columns without name") << QByteArray("Ann\n") << QStringList{"--columns", "id"}
                                           << 2 << "tallyquill: --columns must name";
+    QTest::newRow("more than a class") << LargeRoster(5001) << QStringList{} << 2
+                                       << "tallyquill: the roster would add 5001 students, more "
+                                          "than a class of 5000; the gradebook is unchanged. Add "
+                                          "--allow-large";
 }
 
 void TestCliExplainCsv::importLeavesTheBookAloneOnErrors() {
@@ -307,6 +320,22 @@ void TestCliExplainCsv::importLeavesTheBookAloneOnErrors() {
     QVERIFY2(result.Err.startsWith(error), qPrintable(result.Err));
     QCOMPARE(FileBytes(book), before);
     QVERIFY(!QFile::exists(Path("class.Backup.gbd")));
+}
+
+// A class of 5,000 goes in as any roster; a larger list only when asked for.
+void TestCliExplainCsv::importOfMoreThanAClassNeedsAllowLarge() {
+    const QString book = SaveBook("class.gbd", BuildClass);
+    WriteFile(Path("roster.csv"), LargeRoster(5000));
+    QCOMPARE(Run({"import-students", book, Path("roster.csv")}).Code, 0);
+    const QString large = SaveBook("large.gbd", BuildClass);
+    WriteFile(Path("roster.csv"), LargeRoster(5003));
+    const RunResult result = Run({"import-students", large, Path("roster.csv"), "--allow-large"});
+    QCOMPARE(result.Code, 0);
+    QVERIFY(result.Out.startsWith("Added 5003 students:\n"));
+    TGradebookData saved;
+    saved.LoadFromFile(large.toStdString());
+    QCOMPARE(saved.Students.Count(), 3 + 5003);
+    QCOMPARE(saved.Students[5005].Name, std::string("Student 5002"));
 }
 
 void TestCliExplainCsv::importUsesTheGivenColumnsAndSeparator() {
