@@ -1,0 +1,27 @@
+#pragma once
+// What the fuzz targets over Qt readers share: an offscreen application made once, before the
+// first input.
+
+#include <QApplication>
+#include <QByteArray>
+#include <QTemporaryDir>
+
+namespace tq::fuzz {
+
+// Makes the application the readers need (fonts, pictures, widgets) without a display.
+inline void StartOffscreenApplication(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(*argc, *argv);
+}
+
+// A folder of the fuzzer's own for files the readers take by path; removed at exit.
+inline const QTemporaryDir& ScratchFolder() {
+    static const QTemporaryDir folder;
+    return folder;
+}
+
+inline QByteArray InputBytes(const std::uint8_t* data, std::size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+}  // namespace tq::fuzz
