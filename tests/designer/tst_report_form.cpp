@@ -22,6 +22,7 @@
 #include "designer_settings.h"
 #include "file_dialogs.h"
 #include "gb_report.h"
+#include "fixtures/test_home.h"
 #include "gb_reports.h"
 #include "gradebook.h"
 #include "prompter.h"
@@ -33,31 +34,24 @@ using namespace tq;
 
 namespace {
 
-// HOME, the configuration folders and the settings store in a fresh temporary folder, with
-// empty "Documents/Tallyquill" and "templates" folders; the designer switches at their start
-// values.
-class TTestHome {
+// A home of the test's own (see fixtures::TTestHome) with empty "Documents/Tallyquill" and
+// "templates" folders; the designer switches at their start values.
+class TTestHome : public fixtures::TTestHome {
   public:
-    TTestHome() {
-        qputenv("HOME", dir_.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", Path(QStringLiteral(".config")).toUtf8());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           Path(QStringLiteral("config")));
-        made_ = QDir().mkpath(Path(QStringLiteral("Documents/Tallyquill"))) &&
-                QDir().mkpath(Path(QStringLiteral("templates")));
+    TTestHome()
+        : made_(MakeFolder(QStringLiteral("Documents/Tallyquill")) &&
+                MakeFolder(QStringLiteral("templates"))) {
         DesignerSettings() = TDesignerSettings();
     }
 
-    bool IsValid() const { return dir_.isValid() && made_; }
-    QString Path(const QString& name) const { return dir_.filePath(name); }
+    bool IsValid() const { return fixtures::TTestHome::IsValid() && made_; }
     QString Documents(const QString& name) const {
         return Path(QStringLiteral("Documents/Tallyquill/") + name);
     }
     QString Templates() const { return Path(QStringLiteral("templates")); }
 
   private:
-    QTemporaryDir dir_;
-    bool made_ = false;
+    bool made_;
 };
 
 // A progress report with its required bands, grade sort 3 and one framed text "Class".
