@@ -21,17 +21,22 @@ tq::TActionBars& Bars() {
         {QStringLiteral("NewAction"), QStringLiteral("&New"), QStringLiteral("Ctrl+N"),
          QStringLiteral("New|Starts a new gradebook"), QStringLiteral("document-new")},
         {QStringLiteral("ExitAction"), QStringLiteral("E&xit"), {}, QStringLiteral("Exit"), {}},
-        {QStringLiteral("CurveAction"), QStringLiteral("&Curve"), {}, QStringLiteral("Curve"), {},
+        {QStringLiteral("CurveAction"),
+         QStringLiteral("&Curve"),
+         {},
+         QStringLiteral("Curve"),
+         {},
          true},
     };
     static tq::TActionBars bars(
         &window, commands,
-        tq::TActionLayout{{TLayoutItem::Menu(QStringLiteral("&File"),
-                                             {TLayoutItem::CommandItem(QStringLiteral("NewAction")),
-                                              TLayoutItem::Separator(),
-                                              TLayoutItem::CommandItem(QStringLiteral("ExitAction"))})},
-                          {TLayoutItem::CommandItem(QStringLiteral("CurveAction"))},
-                          {}});
+        tq::TActionLayout{
+            {TLayoutItem::Menu(
+                QStringLiteral("&File"),
+                {TLayoutItem::CommandItem(QStringLiteral("NewAction")), TLayoutItem::Separator(),
+                 TLayoutItem::CommandItem(QStringLiteral("ExitAction"))})},
+            {TLayoutItem::CommandItem(QStringLiteral("CurveAction"))},
+            {}});
     return bars;
 }
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
 
 namespace tq::fuzz {
 

@@ -3,6 +3,7 @@
 // the book keeps its students, gains exactly those added, each with an entry per grade, and
 // saves and loads again.
 
+#include <algorithm>
 #include <string_view>
 
 #include "csv.h"

@@ -43,8 +43,8 @@ QByteArray LoadAndSave(const QString& from, const QString& to) {
     const tq::TEditorSettingsParts parts{editor, data, view, recent};
     tq::LoadEditorSettings(tq::TSettingsStore(from), programFolder, parts);
     tq::TSettingsStore saved(to);
-    Check(tq::SaveEditorSettings(
-              saved, parts, {QString(), data.DefaultLetterValues, data.DefaultLetterScale}),
+    Check(tq::SaveEditorSettings(saved, parts,
+                                 {QString(), data.DefaultLetterValues, data.DefaultLetterScale}),
           "the settings could not be saved");
     return ReadFile(to);
 }
@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString second = ScratchPath(prefix + QStringLiteral("second.ini"));
     WriteFile(input, tq::fuzz::InputBytes(data, size));
     const QByteArray saved = LoadAndSave(input, first);
-    Check(LoadAndSave(first, second) == saved, "loading and saving the saved settings changed them");
+    Check(LoadAndSave(first, second) == saved,
+          "loading and saving the saved settings changed them");
     for (const QString& path : {input, first, second}) QFile::remove(path);
     return 0;
 }

@@ -4,8 +4,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "fixtures/book_builders.h"
 #include "checker.h"
+#include "fixtures/book_builders.h"
 #include "gradebook.h"
 
 using namespace tq;

@@ -3,8 +3,8 @@
 
 #include <QtTest>
 
-#include "fixtures/book_builders.h"
 #include "csv.h"
+#include "fixtures/book_builders.h"
 #include "gradebook.h"
 
 using namespace tq;

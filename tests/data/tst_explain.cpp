@@ -4,8 +4,8 @@
 
 #include <QtTest>
 
-#include "fixtures/book_builders.h"
 #include "explain.h"
+#include "fixtures/book_builders.h"
 #include "gradebook.h"
 
 using namespace tq;

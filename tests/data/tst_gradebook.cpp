@@ -49,7 +49,7 @@ std::vector<std::string> GradeNames(const TGradebookData& book) {
 class TestGradebook : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ResetDataSettings(); }
 
     void newObjectsTakeTheProgramDefaults() {

@@ -4,8 +4,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "fixtures/book_builders.h"
 #include "fileio.h"
+#include "fixtures/book_builders.h"
 #include "gbglobals.h"
 #include "gradebook.h"
 

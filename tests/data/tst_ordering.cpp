@@ -39,7 +39,7 @@ QStringList Labels(const List& list) {
 class TestOrdering : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ResetDataSettings(); }
 
     void userOrderSurvivesAnotherOrderAndComesBack() {

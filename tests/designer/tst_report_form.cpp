@@ -21,8 +21,8 @@
 
 #include "designer_settings.h"
 #include "file_dialogs.h"
-#include "gb_report.h"
 #include "fixtures/test_home.h"
+#include "gb_report.h"
 #include "gb_reports.h"
 #include "gradebook.h"
 #include "prompter.h"

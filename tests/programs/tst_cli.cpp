@@ -10,10 +10,10 @@
 #include <memory>
 #include <sstream>
 
-#include "fixtures/book_builders.h"
 #include "checker.h"
 #include "cli.h"
 #include "cli_run.h"
+#include "fixtures/book_builders.h"
 #include "gbglobals.h"
 #include "gradebook.h"
 #include "letter_tables.h"

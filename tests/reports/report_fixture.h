@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/book_builders.h"
 #include "dataset.h"
+#include "fixtures/book_builders.h"
 #include "gb_reports.h"
 #include "gradebook.h"
 

@@ -110,8 +110,9 @@ class TPrintedText {
 
     // The index of the first item of page `page`; the item count when there is none.
     qsizetype PageStart(int page) const {
-        const auto first = std::find_if(items_.begin(), items_.end(),
-                                        [page](const TTextItem& item) { return item.Page >= page; });
+        const auto first =
+            std::find_if(items_.begin(), items_.end(),
+                         [page](const TTextItem& item) { return item.Page >= page; });
         return static_cast<qsizetype>(first - items_.begin());
     }
 
