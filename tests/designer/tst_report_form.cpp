@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "gb_report.h"
 #include "gb_reports.h"
 #include "gradebook.h"
+#include "platform/modal_handler.h"
 #include "prompter.h"
 #include "report_form.h"
 #include "report_page.h"
@@ -109,31 +109,6 @@ TTwoMemos ShowTwoMemos(TTQLReportForm& form, bool selectBoth) {
     form.ShowPage(0);
     if (selectBoth) form.Preview()->SelectAllObjects();
     return memos;
-}
-
-// Closes the next modal dialog with Cancel once it shows.
-void CancelNextDialog() {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialog->reject();
-            poll->deleteLater();
-        }
-    });
-    poll->start(10);
-}
-
-// Accepts the next modal dialog once it shows, after noting the current page of its tabs.
-void AcceptNextDialog(int& tab) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, &tab] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            tab = dialog->findChild<QTabWidget*>()->currentIndex();
-            dialog->accept();
-            poll->deleteLater();
-        }
-    });
-    poll->start(10);
 }
 
 QAction* FieldItem(const TTQLReportForm& form, const QString& caption) {
@@ -470,8 +445,9 @@ void TestReportForm::newThenCancelRestoresSavedReport() {
     WriteTemplate(report);
     auto form = StartForm(*home_, {report});
     const int objects = form->Report().Page(0).Count();
-    CancelNextDialog();
+    const TModalHandler cancel([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     form->NewCommand();
+    QVERIFY(cancel.Ran());
     QCOMPARE(form->ReportFileName(), report);
     QCOMPARE(form->Report().Page(0).Count(), objects);
     QCOMPARE(form->Report().GBReportType(), gbprogress);
@@ -633,8 +609,14 @@ void TestReportForm::bandsButtonOpensBandsTab() {
     form->ShowPage(0);
     const int objects = form->Report().Page(0).Count();
     int tab = -1;
-    AcceptNextDialog(tab);
+    const TModalHandler accept([&tab](QWidget* modal) {
+        auto* tabs = modal->findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        tab = tabs->currentIndex();
+        qobject_cast<QDialog*>(modal)->accept();
+    });
     form->Action(QStringLiteral("EditBandsBtn"))->trigger();
+    QVERIFY(accept.Ran());
     QCOMPARE(tab, 1);
     QCOMPARE(form->Report().Page(0).Count(), objects - 1);
     QVERIFY(form->Preview()->Page() == &form->Report().Page(0));
