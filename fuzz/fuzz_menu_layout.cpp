@@ -15,8 +15,8 @@ namespace {
 
 using tq::TLayoutItem;
 
+// The window lives as long as the application, which is never destroyed.
 tq::TActionBars& Bars() {
-    static QMainWindow window;
     static const std::vector<tq::TCommand> commands = {
         {QStringLiteral("NewAction"), QStringLiteral("&New"), QStringLiteral("Ctrl+N"),
          QStringLiteral("New|Starts a new gradebook"), QStringLiteral("document-new")},
@@ -28,8 +28,8 @@ tq::TActionBars& Bars() {
          {},
          true},
     };
-    static tq::TActionBars bars(
-        &window, commands,
+    static tq::TActionBars* const bars = new tq::TActionBars(
+        new QMainWindow, commands,
         tq::TActionLayout{
             {TLayoutItem::Menu(
                 QStringLiteral("&File"),
@@ -37,7 +37,7 @@ tq::TActionBars& Bars() {
                  TLayoutItem::CommandItem(QStringLiteral("ExitAction"))})},
             {TLayoutItem::CommandItem(QStringLiteral("CurveAction"))},
             {}});
-    return bars;
+    return *bars;
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 
 namespace tq::fuzz {
 
-// Makes the application the readers need (fonts, pictures, widgets) without a display.
+// Makes the application the readers need (fonts, pictures, widgets) without a display. It is
+// never destroyed: the fuzzer ends the process with exit(), and Qt's own clean-up at that point
+// would run after parts of it are gone.
 inline void StartOffscreenApplication(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
+    static const QApplication* const application = new QApplication(*argc, *argv);
+    Q_UNUSED(application);
 }
 
 // A folder of the fuzzer's own for files the readers take by path; removed at exit.

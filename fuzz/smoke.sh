@@ -33,6 +33,9 @@ ninja -C "$build" -j2
 "$build/fuzz_seeds" "$build/corpus"
 
 export QT_QPA_PLATFORM=offscreen
+# Targets that read by path write each input to a scratch file first: in memory where possible.
+if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:${LSAN_OPTIONS:-}"
 for target in fuzz_gradebook fuzz_letters fuzz_categories fuzz_csv fuzz_roster fuzz_template \
               fuzz_menu_layout fuzz_settings; do
     out="$build/out/$target"
