@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets and runs each for SECONDS seconds (default 60). Exits non-zero when a
-# target finds a crash; the input that caused it is kept in build-fuzz/out/<target>/.
+# Builds the fuzz targets and runs each for SECONDS seconds (default 60) on inputs of up to 1 MB,
+# starting from the seeds fuzz_seeds writes and those in fuzz/corpus/<target>/. An input that
+# crashes, runs longer than 2 seconds or takes more than 2 GB is a finding: the script exits
+# non-zero and keeps the input in build-fuzz/out/<target>/. The Qt targets run offscreen.
 # Exits 0 with a message when clang++ or libFuzzer is not installed.
 set -euo pipefail
 
@@ -30,12 +32,20 @@ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/nu
 ninja -C "$build" -j2
 "$build/fuzz_seeds" "$build/corpus"
 
-for target in fuzz_gradebook fuzz_letters fuzz_categories fuzz_csv; do
+export QT_QPA_PLATFORM=offscreen
+# Targets that read by path write each input to a scratch file first: in memory where possible.
+if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:${LSAN_OPTIONS:-}"
+for target in fuzz_gradebook fuzz_letters fuzz_categories fuzz_csv fuzz_roster fuzz_template \
+              fuzz_menu_layout fuzz_settings; do
     out="$build/out/$target"
-    mkdir -p "$out"
+    # New inputs go to the first folder, in the build tree; the repository's seeds are read only.
+    corpora=("$build/corpus/$target")
+    if [[ -d "$root/fuzz/corpus/$target" ]]; then corpora+=("$root/fuzz/corpus/$target"); fi
+    mkdir -p "$out" "${corpora[@]}"
     echo "== $target: ${seconds}s"
-    if ! "$build/$target" "$build/corpus/$target" -max_total_time="$seconds" \
-            -rss_limit_mb=2048 -timeout=30 -artifact_prefix="$out/" -print_final_stats=1 \
+    if ! "$build/$target" "${corpora[@]}" -max_total_time="$seconds" -max_len=1048576 \
+            -timeout=2 -rss_limit_mb=2048 -artifact_prefix="$out/" -print_final_stats=1 \
             > "$out/log.txt" 2>&1; then
         tail -n 40 "$out/log.txt"
         echo "$target failed: see $out/" >&2

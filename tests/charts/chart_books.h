@@ -5,24 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/book_builders.h"
 #include "gradebook.h"
 
 namespace chart_books {
 
 inline tq::TGrade& AddGrade(tq::TGradebookData& book, const std::string& name, double points) {
-    auto grade = std::make_unique<tq::TGrade>();
-    grade->Name = name;
-    grade->Points = points;
-    grade->Weight = 1;
-    return book.Grades.Add(std::move(grade));
+    return tq::fixtures::AddGrade(book, {.Name = name, .Points = points, .Weight = 1});
 }
 
 inline tq::TStudent& AddStudent(tq::TGradebookData& book, const std::string& name,
                                 std::vector<std::string> entries) {
-    auto student = std::make_unique<tq::TStudent>();
-    student->Name = name;
-    student->Entries = std::move(entries);
-    return book.Students.Add(std::move(student));
+    return tq::fixtures::AddStudent(book, {.Name = name, .Entries = std::move(entries)});
 }
 
 // The number-to-letter table A 90, B 80, C 70, D 60, F 0.

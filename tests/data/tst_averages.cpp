@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <tuple>
 
+#include "fixtures/book_builders.h"
 #include "gradebook.h"
 
 using namespace tq;
@@ -11,24 +12,15 @@ using namespace tq;
 namespace {
 
 TGrade& AddGrade(TGradebookData& book, double points, double weight = 1, int category = 0) {
-    auto grade = std::make_unique<TGrade>();
-    grade->Points = points;
-    grade->Weight = weight;
-    grade->CategoryIndex = category;
-    return book.Grades.Add(std::move(grade));
+    return fixtures::AddGrade(book, {.Points = points, .Weight = weight, .Category = category});
 }
 
 TStudent& AddStudent(TGradebookData& book, std::vector<std::string> entries) {
-    auto student = std::make_unique<TStudent>();
-    student->Entries = std::move(entries);
-    return book.Students.Add(std::move(student));
+    return fixtures::AddStudent(book, {.Entries = std::move(entries)});
 }
 
 TCategory& AddCategory(TGradebookData& book, double percent, int dropLowest = 0) {
-    auto category = std::make_unique<TCategory>();
-    category->Percent = percent;
-    category->DropLowest = static_cast<std::int8_t>(dropLowest);
-    return book.Categories.Add(std::move(category));
+    return fixtures::AddCategory(book, {}, percent, dropLowest);
 }
 
 // Letters A 95, A- 91, B 85, F 0 and the excusing I and EX; the scale A 90, B 80, C 70, D 60.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "checker.h"
+#include "fixtures/book_builders.h"
 #include "gradebook.h"
 
 using namespace tq;
@@ -13,32 +14,18 @@ namespace {
 
 TGrade& AddGrade(TGradebookData& book, const std::string& name, double points = 10,
                  double weight = 1, int category = 0) {
-    auto grade = std::make_unique<TGrade>();
-    grade->Name = name;
-    grade->Points = points;
-    grade->Weight = weight;
-    grade->CategoryIndex = category;
-    TGrade& added = book.Grades.Add(std::move(grade));
+    TGrade& added = fixtures::AddGrade(
+        book, {.Name = name, .Points = points, .Weight = weight, .Category = category});
     book.PadAllEntries();
     return added;
 }
 
 TStudent& AddStudent(TGradebookData& book, const std::string& name,
                      std::vector<std::string> entries = {}) {
-    auto student = std::make_unique<TStudent>();
-    student->Name = name;
-    student->Entries = std::move(entries);
-    return book.Students.Add(std::move(student));
+    return fixtures::AddStudent(book, {.Name = name, .Entries = std::move(entries)});
 }
 
-TCategory& AddCategory(TGradebookData& book, const std::string& name, double percent,
-                       int dropLowest = 0) {
-    auto category = std::make_unique<TCategory>();
-    category->Name = name;
-    category->Percent = percent;
-    category->DropLowest = static_cast<std::int8_t>(dropLowest);
-    return book.Categories.Add(std::move(category));
-}
+using fixtures::AddCategory;
 
 // One problem as "severity|kind,index,subIndex|message", for readable comparisons.
 QString Line(const TCheckProblem& problem) {

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "csv.h"
+#include "fixtures/book_builders.h"
 #include "gradebook.h"
 
 using namespace tq;
@@ -50,19 +51,11 @@ std::string SavedBytes(const TGradebookData& book) {
 
 TStudent& AddStudent(TGradebookData& book, const std::string& name, const std::string& id,
                      std::vector<std::string> entries = {}) {
-    auto student = std::make_unique<TStudent>();
-    student->Name = name;
-    student->ID = id;
-    student->Entries = std::move(entries);
-    return book.Students.Add(std::move(student));
+    return fixtures::AddStudent(book, {name, id, std::move(entries)});
 }
 
 TGrade& AddGrade(TGradebookData& book, const std::string& name, double points) {
-    auto grade = std::make_unique<TGrade>();
-    grade->Name = name;
-    grade->Points = points;
-    grade->Weight = 1;
-    return book.Grades.Add(std::move(grade));
+    return fixtures::AddGrade(book, {.Name = name, .Points = points, .Weight = 1});
 }
 
 // Two grades of 10 points; Ann "8 late" and "-5"; Bob overridden with the letter B.

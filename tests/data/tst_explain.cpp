@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "explain.h"
+#include "fixtures/book_builders.h"
 #include "gradebook.h"
 
 using namespace tq;
@@ -13,29 +14,15 @@ namespace {
 
 TGrade& AddGrade(TGradebookData& book, const std::string& name, double points, int category,
                  double weight = 1) {
-    auto grade = std::make_unique<TGrade>();
-    grade->Name = name;
-    grade->Points = points;
-    grade->Weight = weight;
-    grade->CategoryIndex = category;
-    return book.Grades.Add(std::move(grade));
+    return fixtures::AddGrade(
+        book, {.Name = name, .Points = points, .Weight = weight, .Category = category});
 }
 
 TStudent& AddStudent(TGradebookData& book, std::vector<std::string> entries) {
-    auto student = std::make_unique<TStudent>();
-    student->Name = "Lee, Ann";
-    student->ID = "S1";
-    student->Entries = std::move(entries);
-    return book.Students.Add(std::move(student));
+    return fixtures::AddStudent(book, {"Lee, Ann", "S1", std::move(entries)});
 }
 
-void AddCategory(TGradebookData& book, const std::string& name, double percent, int dropLowest) {
-    auto category = std::make_unique<TCategory>();
-    category->Name = name;
-    category->Percent = percent;
-    category->DropLowest = static_cast<std::int8_t>(dropLowest);
-    book.Categories.Add(std::move(category));
-}
+using fixtures::AddCategory;
 
 void UseLetters(TGradebookData& book) {
     book.LetterValues.Add("A", 95);

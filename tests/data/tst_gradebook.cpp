@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "fixtures/book_builders.h"
 #include "gradebook.h"
 
 using namespace tq;
@@ -12,25 +13,15 @@ Q_DECLARE_METATYPE(std::vector<std::string>)
 namespace {
 
 TGrade& AddGrade(TGradebookData& book, const std::string& name) {
-    auto grade = std::make_unique<TGrade>();
-    grade->Name = name;
-    return book.Grades.Add(std::move(grade));
+    return fixtures::AddGrade(book, {.Name = name});
 }
 
 TStudent& AddStudent(TGradebookData& book, const std::string& name,
                      std::vector<std::string> entries) {
-    auto student = std::make_unique<TStudent>();
-    student->Name = name;
-    student->Entries = std::move(entries);
-    return book.Students.Add(std::move(student));
+    return fixtures::AddStudent(book, {.Name = name, .Entries = std::move(entries)});
 }
 
-TCategory& AddCategory(TGradebookData& book, const std::string& name, double percent) {
-    auto category = std::make_unique<TCategory>();
-    category->Name = name;
-    category->Percent = percent;
-    return book.Categories.Add(std::move(category));
-}
+using fixtures::AddCategory;
 
 // Grades A, B, C; Ann holds all three entries, Bob only the first.
 void MakeThreeGradeBook(TGradebookData& book) {
@@ -58,7 +49,7 @@ std::vector<std::string> GradeNames(const TGradebookData& book) {
 class TestGradebook : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ResetDataSettings(); }
 
     void newObjectsTakeTheProgramDefaults() {

@@ -392,7 +392,8 @@ void TestGradebookFile::textsAreCutOnSavingWithoutSplittingCharacters() {
     grade.Import = true;
     grade.Notes = std::string(kMaxLongString + 1, 'n');
     grade.ImportPath = std::string(kMaxLongString - 1, 'p') + e2;
-    TStudent& student = AddStudent(book, std::string(254, 's') + e2, {std::string(300, 'e')});
+    TStudent& student =
+        AddStudent(book, {.Name = std::string(254, 's') + e2, .Entries = {std::string(300, 'e')}});
     student.Notes = std::string(kMaxLongString, 'm');
 
     TGradebookData loaded;

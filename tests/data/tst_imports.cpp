@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fileio.h"
+#include "fixtures/book_builders.h"
 #include "gbglobals.h"
 #include "gradebook.h"
 
@@ -19,22 +20,14 @@ struct LinkedStudent {
 };
 
 TGrade& AddGrade(TGradebookData& book, const std::string& name) {
-    auto grade = std::make_unique<TGrade>();
-    grade->Name = name;
-    grade->Points = 100;
-    grade->Weight = 1;
-    TGrade& added = book.Grades.Add(std::move(grade));
+    TGrade& added = fixtures::AddGrade(book, {.Name = name, .Points = 100, .Weight = 1});
     book.PadAllEntries();
     return added;
 }
 
 TStudent& AddStudent(TGradebookData& book, const std::string& name, const std::string& id,
                      std::vector<std::string> entries = {}) {
-    auto student = std::make_unique<TStudent>();
-    student->Name = name;
-    student->ID = id;
-    student->Entries = std::move(entries);
-    return book.Students.Add(std::move(student));
+    return fixtures::AddStudent(book, {name, id, std::move(entries)});
 }
 
 // A linked book of two 100-point grades whose scale gives A from 90 and B from 80.

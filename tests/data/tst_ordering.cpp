@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "fixtures/book_builders.h"
 #include "gradebook.h"
 
 using namespace tq;
@@ -9,19 +10,14 @@ using namespace tq;
 namespace {
 
 TStudent& AddStudent(TGradebookData& book, const std::string& name, double average = 0) {
-    auto student = std::make_unique<TStudent>();
-    student->Name = name;
-    student->Average = average;
-    return book.Students.Add(std::move(student));
+    TStudent& student = fixtures::AddStudent(book, {.Name = name});
+    student.Average = average;
+    return student;
 }
 
 TGrade& AddGrade(TGradebookData& book, const std::string& name, double date = 45000,
                  int category = 0) {
-    auto grade = std::make_unique<TGrade>();
-    grade->Name = name;
-    grade->Date = date;
-    grade->CategoryIndex = category;
-    return book.Grades.Add(std::move(grade));
+    return fixtures::AddGrade(book, {.Name = name, .Category = category, .Date = date});
 }
 
 template <class List>
@@ -43,7 +39,7 @@ QStringList Labels(const List& list) {
 class TestOrdering : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ResetDataSettings(); }
 
     void userOrderSurvivesAnotherOrderAndComesBack() {

@@ -14,16 +14,17 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 #include <memory>
 
 #include "designer_settings.h"
 #include "file_dialogs.h"
+#include "fixtures/test_home.h"
 #include "gb_report.h"
 #include "gb_reports.h"
 #include "gradebook.h"
+#include "platform/modal_handler.h"
 #include "prompter.h"
 #include "report_form.h"
 #include "report_page.h"
@@ -33,31 +34,24 @@ using namespace tq;
 
 namespace {
 
-// HOME, the configuration folders and the settings store in a fresh temporary folder, with
-// empty "Documents/Tallyquill" and "templates" folders; the designer switches at their start
-// values.
-class TTestHome {
+// A home of the test's own (see fixtures::TTestHome) with empty "Documents/Tallyquill" and
+// "templates" folders; the designer switches at their start values.
+class TTestHome : public fixtures::TTestHome {
   public:
-    TTestHome() {
-        qputenv("HOME", dir_.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", Path(QStringLiteral(".config")).toUtf8());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           Path(QStringLiteral("config")));
-        made_ = QDir().mkpath(Path(QStringLiteral("Documents/Tallyquill"))) &&
-                QDir().mkpath(Path(QStringLiteral("templates")));
+    TTestHome()
+        : made_(MakeFolder(QStringLiteral("Documents/Tallyquill")) &&
+                MakeFolder(QStringLiteral("templates"))) {
         DesignerSettings() = TDesignerSettings();
     }
 
-    bool IsValid() const { return dir_.isValid() && made_; }
-    QString Path(const QString& name) const { return dir_.filePath(name); }
+    bool IsValid() const { return fixtures::TTestHome::IsValid() && made_; }
     QString Documents(const QString& name) const {
         return Path(QStringLiteral("Documents/Tallyquill/") + name);
     }
     QString Templates() const { return Path(QStringLiteral("templates")); }
 
   private:
-    QTemporaryDir dir_;
-    bool made_ = false;
+    bool made_;
 };
 
 // A progress report with its required bands, grade sort 3 and one framed text "Class".
@@ -115,31 +109,6 @@ TTwoMemos ShowTwoMemos(TTQLReportForm& form, bool selectBoth) {
     form.ShowPage(0);
     if (selectBoth) form.Preview()->SelectAllObjects();
     return memos;
-}
-
-// Closes the next modal dialog with Cancel once it shows.
-void CancelNextDialog() {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialog->reject();
-            poll->deleteLater();
-        }
-    });
-    poll->start(10);
-}
-
-// Accepts the next modal dialog once it shows, after noting the current page of its tabs.
-void AcceptNextDialog(int& tab) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, &tab] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            tab = dialog->findChild<QTabWidget*>()->currentIndex();
-            dialog->accept();
-            poll->deleteLater();
-        }
-    });
-    poll->start(10);
 }
 
 QAction* FieldItem(const TTQLReportForm& form, const QString& caption) {
@@ -476,8 +445,9 @@ void TestReportForm::newThenCancelRestoresSavedReport() {
     WriteTemplate(report);
     auto form = StartForm(*home_, {report});
     const int objects = form->Report().Page(0).Count();
-    CancelNextDialog();
+    const TModalHandler cancel([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     form->NewCommand();
+    QVERIFY(cancel.Ran());
     QCOMPARE(form->ReportFileName(), report);
     QCOMPARE(form->Report().Page(0).Count(), objects);
     QCOMPARE(form->Report().GBReportType(), gbprogress);
@@ -639,8 +609,14 @@ void TestReportForm::bandsButtonOpensBandsTab() {
     form->ShowPage(0);
     const int objects = form->Report().Page(0).Count();
     int tab = -1;
-    AcceptNextDialog(tab);
+    const TModalHandler accept([&tab](QWidget* modal) {
+        auto* tabs = modal->findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        tab = tabs->currentIndex();
+        qobject_cast<QDialog*>(modal)->accept();
+    });
     form->Action(QStringLiteral("EditBandsBtn"))->trigger();
+    QVERIFY(accept.Ran());
     QCOMPARE(tab, 1);
     QCOMPARE(form->Report().Page(0).Count(), objects - 1);
     QVERIFY(form->Preview()->Page() == &form->Report().Page(0));

@@ -16,30 +16,22 @@
 #include <vector>
 
 #include "editor_settings.h"
+#include "fixtures/test_home.h"
 #include "gbglobals.h"
 #include "main_window.h"
 
-// Points HOME, the configuration folder and the settings store at a fresh temporary folder
-// (with an empty "Documents" folder) and resets the program-wide settings. Call
-// QStandardPaths::setTestModeEnabled(true) once in initTestCase.
-class TTestHome {
+// A home of the test's own (see tq::fixtures::TTestHome) with an empty "Documents" folder, and
+// the editor's own settings back at their start values.
+class TTestHome : public tq::fixtures::TTestHome {
   public:
-    TTestHome() {
-        qputenv("HOME", dir_.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", Path(QStringLiteral(".config")).toUtf8());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           Path(QStringLiteral("config")));
-        documentsMade_ = QDir().mkpath(Path(QStringLiteral("Documents")));
+    TTestHome() : documentsMade_(MakeFolder(QStringLiteral("Documents"))) {
         tq::ProgramEditorSettings() = tq::EditorSettings();
-        tq::ResetDataSettings();
     }
 
-    bool IsValid() const { return dir_.isValid() && documentsMade_; }
-    QString Path(const QString& name) const { return dir_.filePath(name); }
+    bool IsValid() const { return tq::fixtures::TTestHome::IsValid() && documentsMade_; }
 
   private:
-    QTemporaryDir dir_;
-    bool documentsMade_ = false;
+    bool documentsMade_;
 };
 
 // The editor's main window, shown, with its first gradebook chosen (the first argument when

@@ -24,6 +24,7 @@
 #include "editor_help.h"
 #include "editor_settings.h"
 #include "file_dialogs.h"
+#include "fixtures/test_home.h"
 #include "grade_dialog.h"
 #include "grade_grid.h"
 #include "gradebook.h"
@@ -149,10 +150,10 @@ class TestGradeDialog : public QObject {
 
   private:
     std::unique_ptr<TGradeDlg> NewDialog() { return std::make_unique<TGradeDlg>(*help_); }
-    QString Path(const QString& name) const { return home_->filePath(name); }
+    QString Path(const QString& name) const { return home_->Path(name); }
     std::unique_ptr<TGradebookForm> StartEditor(const QString& bookPath);
 
-    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<fixtures::TTestHome> home_;
     std::unique_ptr<THelpSystem> help_;
     TScriptedPrompter prompter_;
     std::unique_ptr<TScriptedFileDialogs> fileDialogs_;
@@ -165,16 +166,10 @@ void TestGradeDialog::initTestCase() {
 }
 
 void TestGradeDialog::init() {
-    home_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(home_->isValid());
-    qputenv("HOME", home_->path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", Path(QStringLiteral(".config")).toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", Path(QStringLiteral("Documents")).toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       Path(QStringLiteral("config")));
+    home_ = std::make_unique<fixtures::TTestHome>();
+    QVERIFY(home_->IsValid());
     ProgramEditorSettings() = EditorSettings();
-    ResetDataSettings();
-    DataSettings().DataFolder = home_->path().toStdString();
+    DataSettings().DataFolder = home_->Folder().toStdString();
     prompter_.Clear();
     SetPrompter(&prompter_);
     fileDialogs_ = std::make_unique<TScriptedFileDialogs>();
@@ -452,7 +447,7 @@ void TestGradeDialog::importQuestion() {
         const TFileDialogRequest& request = fileDialogs_->Requests().front().Request;
         QCOMPARE(request.Title, QStringLiteral("Select Gradebook"));
         QCOMPARE(request.Filter, QStringLiteral("Grade Book Files|*.gbd|All Files (*.*)|*.*"));
-        QCOMPARE(request.InitialFolder, home_->path());
+        QCOMPARE(request.InitialFolder, home_->Folder());
         QVERIFY(request.MustExist);
     }
     QCOMPARE(Find<QCheckBox>(*dialog, "ImportBox")->isChecked(), checked);

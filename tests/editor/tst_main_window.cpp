@@ -24,6 +24,7 @@
 #include "editor_settings.h"
 #include "file_dialogs.h"
 #include "fileio.h"
+#include "fixtures/test_home.h"
 #include "grade_grid.h"
 #include "gradebook.h"
 #include "main_window.h"
@@ -136,7 +137,7 @@ class TestMainWindow : public QObject {
   private:
     // A started main window: shown, its settings read and its first gradebook chosen.
     std::unique_ptr<TGradebookForm> Start(const QStringList& arguments = {});
-    QString Path(const QString& name) const { return home_->filePath(name); }
+    QString Path(const QString& name) const { return home_->Path(name); }
     QString BookPath(const QString& name) {
         const QString path = Path(name);
         WriteBook(path);
@@ -146,7 +147,7 @@ class TestMainWindow : public QObject {
         form.Action(command)->trigger();
     }
 
-    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<fixtures::TTestHome> home_;
     TScriptedPrompter prompter_;
     TScriptedFileDialogs* fileDialogs_ = nullptr;
 };
@@ -158,17 +159,9 @@ void TestMainWindow::initTestCase() {
 
 // Every test runs in its own home folder: settings, documents and layout files.
 void TestMainWindow::init() {
-    home_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(home_->isValid());
-    qputenv("HOME", home_->path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", Path(QStringLiteral(".config")).toUtf8());
-    qputenv("XDG_DATA_HOME", Path(QStringLiteral(".local/share")).toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", Path(QStringLiteral("Documents")).toUtf8());
-    // The program's settings store finds its folder once per process; each test gets its own.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       Path(QStringLiteral("config")));
+    home_ = std::make_unique<fixtures::TTestHome>();
+    QVERIFY(home_->IsValid());
     ProgramEditorSettings() = EditorSettings();
-    ResetDataSettings();
     prompter_.Clear();
     SetPrompter(&prompter_);
     fileDialogs_ = new TScriptedFileDialogs;
@@ -408,7 +401,7 @@ void TestMainWindow::failedSaveLeavesBothFilesIntact() {
     Trigger(*form, QStringLiteral("SaveAction"));
     const QByteArray saved = Bytes(path);
     const QByteArray backedUp = Bytes(backup);
-    const QStringList filesBefore = QDir(home_->path()).entryList(QDir::Files);
+    const QStringList filesBefore = QDir(home_->Folder()).entryList(QDir::Files);
 
     TypeInto(grid, grid->ColumnOfGrade(0), grid->RowOfStudent(0), QStringLiteral("55"));
     SetWriteFaultHook([](std::size_t) { return false; });
@@ -420,7 +413,7 @@ void TestMainWindow::failedSaveLeavesBothFilesIntact() {
     QCOMPARE(prompter_.Shown().front().Kind, TMessageKind::mkError);
     QCOMPARE(Bytes(path), saved);
     QCOMPARE(Bytes(backup), backedUp);
-    QCOMPARE(QDir(home_->path()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(QDir(home_->Folder()).entryList(QDir::Files), filesBefore);
     QVERIFY2(grid->Modified(), "the changes are still unsaved");
     QCOMPARE(form->ModifiedPanel()->text(), QStringLiteral("Modified"));
 }

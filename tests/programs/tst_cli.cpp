@@ -13,6 +13,7 @@
 #include "checker.h"
 #include "cli.h"
 #include "cli_run.h"
+#include "fixtures/book_builders.h"
 #include "gbglobals.h"
 #include "gradebook.h"
 #include "letter_tables.h"
@@ -25,29 +26,15 @@ using namespace tq::test;
 namespace {
 
 TGrade& AddGrade(TGradebookData& book, const std::string& name, double points, int category) {
-    auto grade = std::make_unique<TGrade>();
-    grade->Name = name;
-    grade->Points = points;
-    grade->Weight = 1;
-    grade->CategoryIndex = category;
-    grade->Date = 45544;
-    return book.Grades.Add(std::move(grade));
+    return fixtures::AddGrade(
+        book, {.Name = name, .Points = points, .Weight = 1, .Category = category, .Date = 45544});
 }
 
 void AddStudent(TGradebookData& book, const std::string& name, std::vector<std::string> entries) {
-    auto student = std::make_unique<TStudent>();
-    student->Name = name;
-    student->ID = "id-" + name;
-    student->Entries = std::move(entries);
-    book.Students.Add(std::move(student));
+    fixtures::AddStudent(book, {name, "id-" + name, std::move(entries)});
 }
 
-void AddCategory(TGradebookData& book, const std::string& name, double percent) {
-    auto category = std::make_unique<TCategory>();
-    category->Name = name;
-    category->Percent = percent;
-    book.Categories.Add(std::move(category));
-}
+using fixtures::AddCategory;
 
 // Three students, three grades in two categories. Ann's essay is the worked example of the
 // entry forms (50 points, curve 5, "39 late"); Bob holds only two entries; Cy has an excused,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataset.h"
+#include "fixtures/book_builders.h"
 #include "gb_reports.h"
 #include "gradebook.h"
 
@@ -15,33 +16,20 @@ namespace tq {
 
 inline TGrade& AddGrade(TGradebookData& book, const std::string& name, double points = 20,
                         int category = 0) {
-    auto grade = std::make_unique<TGrade>();
-    grade->Name = name;
-    grade->Points = points;
-    grade->CategoryIndex = category;
-    TGrade& added = book.Grades.Add(std::move(grade));
+    TGrade& added =
+        fixtures::AddGrade(book, {.Name = name, .Points = points, .Category = category});
     book.PadAllEntries();
     return added;
 }
 
 inline TStudent& AddStudent(TGradebookData& book, const std::string& name,
                             const std::vector<std::string>& entries = {}) {
-    auto student = std::make_unique<TStudent>();
-    student->Name = name;
-    student->Entries = entries;
-    TStudent& added = book.Students.Add(std::move(student));
+    TStudent& added = fixtures::AddStudent(book, {.Name = name, .Entries = entries});
     book.PadAllEntries();
     return added;
 }
 
-inline TCategory& AddCategory(TGradebookData& book, const std::string& name, double percent,
-                              int dropLowest = 0) {
-    auto category = std::make_unique<TCategory>();
-    category->Name = name;
-    category->Percent = percent;
-    category->DropLowest = static_cast<std::int8_t>(dropLowest);
-    return book.Categories.Add(std::move(category));
-}
+using fixtures::AddCategory;
 
 // The (student, grade) positions of every row of a dataset, from Init to its end.
 inline QList<QPair<int, int>> Walk(TGBReports& reports, const char* dataset) {

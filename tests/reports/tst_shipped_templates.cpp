@@ -1,10 +1,11 @@
-// The report templates shipped beside the programs: each one renders the sample class to a PDF
-// whose text (read back with pdftotext) shows the class's names, grades and averages.
+// The report templates shipped beside the programs: each one prepares the sample class into
+// pages whose text items show the class's names, grades and averages, and prints to a PDF.
+// The checks read the prepared pages (each text with its box), never the PDF's text lines:
+// where a cell wraps depends on the fonts the machine has.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -30,6 +31,14 @@ QString ShippedPath(const QString& fileName) {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+// A text without its white space: how it compares whatever the lines it was wrapped into.
+QString Squeezed(const QString& text) {
+    QString squeezed;
+    for (const QChar c : text)
+        if (!c.isSpace()) squeezed += c;
+    return squeezed;
+}
+
 // A student's average as the reports print it: "87.5%".
 QString AverageText(const TStudent& student) {
     return Text(FormatReal(student.Average)) + QLatin1Char('%');
@@ -40,44 +49,118 @@ QString EntryAsPrinted(const TGradebookData& book, int i, int j) {
     return Text(book.EntryText(i, j, DataSettings().GradeEntryPrintKind));
 }
 
-// A report rendered to PDF: the text of each page, the warnings of the preparation and the
-// report component's book (sorted and recomputed as the report printed it).
+struct TTextItem {
+    int Page = 0;
+    QRect Rect;
+    // The lines as printed, joined without white space.
+    QString Text;
+};
+
+// The text items of a prepared report in reading order: page by page, top to bottom, left to
+// right.
+class TPrintedText {
+  public:
+    explicit TPrintedText(const TPreparedReport& report) {
+        for (int p = 0; p < report.PageCount(); ++p) {
+            const auto begin = items_.size();
+            for (const TPreparedItem& item : report.Pages[static_cast<std::size_t>(p)].Items)
+                if (!item.Lines.isEmpty())
+                    items_.push_back({p, item.Rect, Squeezed(item.Lines.join(QString()))});
+            std::stable_sort(items_.begin() + static_cast<std::ptrdiff_t>(begin), items_.end(),
+                             [](const TTextItem& a, const TTextItem& b) {
+                                 return a.Rect.y() != b.Rect.y() ? a.Rect.y() < b.Rect.y()
+                                                                 : a.Rect.x() < b.Rect.x();
+                             });
+        }
+    }
+
+    // The index of the first item from `from` on that holds `text` (or, with `whole`, is
+    // `text`); -1 when there is none.
+    qsizetype Find(const QString& text, qsizetype from = 0, bool whole = false) const {
+        const QString wanted = Squeezed(text);
+        for (qsizetype i = std::max<qsizetype>(from, 0); i < Size(); ++i) {
+            const QString& item = items_[static_cast<std::size_t>(i)].Text;
+            if (whole ? item == wanted : item.contains(wanted)) return i;
+        }
+        return -1;
+    }
+
+    // The texts of the row item `index` lies in: the items of its page that share some of its
+    // height, left to right, each ended by '|'. Empty for -1.
+    QString Row(qsizetype index) const {
+        if (index < 0) return {};
+        const TTextItem& of = items_[static_cast<std::size_t>(index)];
+        std::vector<const TTextItem*> row;
+        for (const TTextItem& item : items_)
+            if (item.Page == of.Page && item.Rect.top() < of.Rect.top() + of.Rect.height() &&
+                of.Rect.top() < item.Rect.top() + item.Rect.height())
+                row.push_back(&item);
+        std::stable_sort(row.begin(), row.end(), [](const TTextItem* a, const TTextItem* b) {
+            return a->Rect.x() < b->Rect.x();
+        });
+        QString text;
+        for (const TTextItem* item : row) text += item->Text + QLatin1Char('|');
+        return text;
+    }
+
+    // The row of the first item from `from` on holding `text`; empty when none does.
+    QString RowWith(const QString& text, qsizetype from = 0, bool whole = false) const {
+        return Row(Find(text, from, whole));
+    }
+
+    // The index of the first item of page `page`; the item count when there is none.
+    qsizetype PageStart(int page) const {
+        const auto first =
+            std::find_if(items_.begin(), items_.end(),
+                         [page](const TTextItem& item) { return item.Page >= page; });
+        return static_cast<qsizetype>(first - items_.begin());
+    }
+
+    // The text of page `page`, item by item, each ended by '|'.
+    QString Page(int page) const {
+        QString text;
+        for (const TTextItem& item : items_)
+            if (item.Page == page) text += item.Text + QLatin1Char('|');
+        return text;
+    }
+    bool PageHolds(int page, const QString& text) const {
+        return Page(page).contains(Squeezed(text));
+    }
+    QString All() const {
+        QString text;
+        for (const TTextItem& item : items_) text += item.Text + QLatin1Char('|');
+        return text;
+    }
+    qsizetype Size() const { return static_cast<qsizetype>(items_.size()); }
+
+  private:
+    std::vector<TTextItem> items_;
+};
+
+// Whether `row` holds the texts in this order.
+bool InOrder(const QString& row, const QStringList& texts) {
+    qsizetype at = 0;
+    for (const QString& text : texts) {
+        const QString wanted = Squeezed(text);
+        at = row.indexOf(wanted, at);
+        if (at < 0) return false;
+        at += wanted.size();
+    }
+    return true;
+}
+
+// A prepared report: its text, the warnings of the preparation and the report component's
+// book (sorted and recomputed as the report printed it).
 struct TRendered {
-    QStringList Pages;
+    std::shared_ptr<TPreparedReport> Prepared;
+    std::unique_ptr<TPrintedText> Printed;
     QStringList Warnings;
     std::unique_ptr<TGBReports> Reports;
 
     const TGradebookData& Book() const { return Reports->ReportGradebook(); }
-    QString All() const { return Pages.join(QLatin1Char('\f')); }
+    const TPrintedText& Items() const { return *Printed; }
+    int PageCount() const { return Prepared->PageCount(); }
 };
-
-QStringList PdfPages(const QString& path) {
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000)) return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    return pages;
-}
-
-// The first line of `page` containing `text`; empty when none does.
-QString LineWith(const QString& page, const QString& text) {
-    for (const QString& line : page.split(QLatin1Char('\n')))
-        if (line.contains(text)) return line;
-    return {};
-}
-
-// Whether `line` holds the texts in this order.
-bool InOrder(const QString& line, const QStringList& texts) {
-    qsizetype at = 0;
-    for (const QString& text : texts) {
-        at = line.indexOf(text, at);
-        if (at < 0) return false;
-        at += text.size();
-    }
-    return true;
-}
 
 // A chart of three students' averages, labelled with their initials.
 class TFakeChart : public TChartProvider {
@@ -111,7 +194,7 @@ class TestShippedTemplates : public QObject {
     // The private folder of the chart picture lies in here, not in the user's own.
     QTemporaryDir runtime_;
 
-    // Prepares the shipped template over `book`, writes the PDF and reads its text back.
+    // Prepares the shipped template over `book` and prints it to a PDF.
     void Render(const QString& fileName, const TGradebookData& book, TRendered& out,
                 bool withChart = false) {
         const QString path = ShippedPath(fileName);
@@ -128,32 +211,32 @@ class TestShippedTemplates : public QObject {
         const TPrepareResult result = PrepareReport(reports.Report(), options);
         reports.SetChart(nullptr);
         QVERIFY2(result.Ok(), qPrintable(result.Error));
-        out.Warnings = result.Prepared->Warnings;
+        out.Prepared = result.Prepared;
+        out.Printed = std::make_unique<TPrintedText>(*out.Prepared);
+        out.Warnings = out.Prepared->Warnings;
         const QString pdf =
             dir_.filePath(QFileInfo(fileName).completeBaseName() + QLatin1Char('_') +
                           QFileInfo(fileName).suffix() + QStringLiteral(".pdf"));
-        WritePdfFile(*result.Prepared, pdf);
-        out.Pages = PdfPages(pdf);
-        QCOMPARE(out.Pages.size(), result.Prepared->PageCount());
+        WritePdfFile(*out.Prepared, pdf);
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.read(5) == "%PDF-");
         // Every name was answered, every page numbered.
-        const QString all = out.All();
-        QVERIFY2(!all.contains(QLatin1String("Internal Error")), qPrintable(all));
-        QVERIFY2(!all.contains(QLatin1Char('[')), qPrintable(all));
-        const QString total = QString::number(out.Pages.size());
-        for (int p = 0; p < out.Pages.size(); ++p)
-            QVERIFY2(out.Pages[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(total)),
-                     qPrintable(out.Pages[p]));
-        QVERIFY(out.Pages.first().contains(Text(book.School)));
-        QVERIFY(out.Pages.first().contains(QStringLiteral("Teacher: ") + Text(book.Teacher)));
-        QVERIFY(out.Pages.first().contains(Text(book.ClassName + " " + book.ClassNumber)));
-        QVERIFY(out.Pages.first().contains(
-            QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat)));
+        const TPrintedText& items = out.Items();
+        QVERIFY2(!items.All().contains(QLatin1String("InternalError")), qPrintable(items.All()));
+        QVERIFY2(!items.All().contains(QLatin1Char('[')), qPrintable(items.All()));
+        const int total = out.PageCount();
+        for (int p = 0; p < total; ++p)
+            QVERIFY2(items.PageHolds(p, QStringLiteral("Page %1 of %2").arg(p + 1).arg(total)),
+                     qPrintable(items.Page(p)));
+        QVERIFY(items.PageHolds(0, Text(book.School)));
+        QVERIFY(items.PageHolds(0, QStringLiteral("Teacher: ") + Text(book.Teacher)));
+        QVERIFY(items.PageHolds(0, Text(book.ClassName + " " + book.ClassNumber)));
+        QVERIFY(items.PageHolds(0, QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat)));
     }
 
   private slots:
     void initTestCase() {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
         QVERIFY(dir_.isValid());
         QVERIFY(runtime_.isValid());
         qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
@@ -222,14 +305,14 @@ class TestShippedTemplates : public QObject {
         TRendered out;
         Render(file, sample_, out);
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(out.Pages.size(), 1);
-        const QString page = out.Pages.first();
+        QCOMPARE(out.PageCount(), 1);
+        const TPrintedText& items = out.Items();
         const TGradebookData& book = out.Book();
-        QVERIFY(page.contains(QLatin1String("Midterm")));
-        QVERIFY(page.contains(QLatin1String("Class average")));
+        QVERIFY(items.PageHolds(0, QStringLiteral("Midterm")));
+        QVERIFY(items.PageHolds(0, QStringLiteral("Class average")));
         for (int j = 0; j < book.Students.Count(); ++j) {
             const TStudent& student = book.Students[j];
-            const QString line = LineWith(page, Text(student.Name));
+            const QString line = items.RowWith(Text(student.Name), 0, true);
             QStringList expected = {Text(student.Name)};
             for (int i = 0; i < book.Grades.Count(); ++i)
                 if (!book.Entry(i, j).empty()) expected << EntryAsPrinted(book, i, j);
@@ -237,7 +320,7 @@ class TestShippedTemplates : public QObject {
             if (letters) expected << Text(book.LetterFor(student.Average));
             QVERIFY2(InOrder(line, expected), qPrintable(line + " | " + expected.join('|')));
         }
-        const QString classLine = LineWith(page, QStringLiteral("Class average"));
+        const QString classLine = items.RowWith(QStringLiteral("Class average"), 0, true);
         QStringList averages;
         for (const auto& grade : book.Grades)
             if (grade->ClassAverageValid)
@@ -253,17 +336,19 @@ class TestShippedTemplates : public QObject {
         TRendered out;
         Render(QStringLiteral("gradebook.tqr"), book, out);
         if (QTest::currentTestFailed()) return;
-        QVERIFY2(out.Pages.size() >= 3, qPrintable(out.All()));
+        const TPrintedText& items = out.Items();
+        QVERIFY2(out.PageCount() >= 3, qPrintable(items.All()));
         const TGradebookData& copy = out.Book();
-        for (const QString& page : out.Pages)
+        const int last = out.PageCount() - 1;
+        for (int p = 0; p <= last; ++p) {
             for (const auto& student : copy.Students)
-                QVERIFY2(page.contains(Text(student->Name)), qPrintable(page));
-        for (int p = 0; p < out.Pages.size(); ++p)
-            QCOMPARE(out.Pages[p].contains(QLatin1String("Average")), p == out.Pages.size() - 1);
-        const QString last = out.Pages.last();
-        for (const auto& student : copy.Students)
-            QVERIFY(InOrder(LineWith(last, Text(student->Name)),
-                            {Text(student->Name), AverageText(*student)}));
+                QVERIFY2(items.PageHolds(p, Text(student->Name)), qPrintable(items.Page(p)));
+            QCOMPARE(items.PageHolds(p, QStringLiteral("Average")), p == last);
+        }
+        for (const auto& student : copy.Students) {
+            const QString row = items.RowWith(Text(student->Name), items.PageStart(last), true);
+            QVERIFY2(InOrder(row, {Text(student->Name), AverageText(*student)}), qPrintable(row));
+        }
     }
 
     void criteriaByCategory_data() {
@@ -278,16 +363,16 @@ class TestShippedTemplates : public QObject {
         TRendered out;
         Render(file, sample_, out);
         if (QTest::currentTestFailed()) return;
-        const QString all = out.All();
+        const TPrintedText& items = out.Items();
         const TGradebookData& book = out.Book();
         qsizetype at = 0;
         for (int c = 0; c < book.Categories.Count(); ++c) {
             const TCategory& category = book.Categories[c];
-            at = all.indexOf(Text(category.Name), at);
+            at = items.Find(Text(category.Name), at);
             QVERIFY2(at >= 0, category.Name.c_str());
             for (const auto& grade : book.Grades) {
                 if (grade->CategoryIndex != c) continue;
-                const QString line = LineWith(all.mid(at), Text(grade->Name));
+                const QString line = items.RowWith(Text(grade->Name), at, true);
                 QVERIFY2(InOrder(line, {Text(grade->Name), Text(FormatReal(grade->Points)),
                                         Text(FormatReal(grade->PercentOfGrade * 100)) + "%"}),
                          qPrintable(line));
@@ -295,10 +380,10 @@ class TestShippedTemplates : public QObject {
             const QString share = Text(category.Name) + QStringLiteral(": ") +
                                   Text(FormatReal(category.Percent)) +
                                   QStringLiteral("% of the final grade");
-            at = all.indexOf(share, at);
-            QVERIFY2(at >= 0, qPrintable(share + "\n" + all));
-            const QString dropLine = LineWith(all.mid(at), share);
-            QCOMPARE(dropLine.contains(QLatin1String("Drop the Lowest")), category.DropLowest > 0);
+            at = items.Find(share, at);
+            QVERIFY2(at >= 0, qPrintable(share + "\n" + items.All()));
+            QCOMPARE(items.Row(at).contains(QLatin1String("DroptheLowest")),
+                     category.DropLowest > 0);
         }
     }
 
@@ -315,33 +400,34 @@ class TestShippedTemplates : public QObject {
         TRendered out;
         Render(file, sample_, out);
         if (QTest::currentTestFailed()) return;
+        const TPrintedText& items = out.Items();
         const TGradebookData& book = out.Book();
-        QCOMPARE(out.Pages.size(), book.Students.Count());
+        QCOMPARE(out.PageCount(), book.Students.Count());
         int dropped = 0;
         for (int j = 0; j < book.Students.Count(); ++j) {
-            const QString& page = out.Pages[j];
             const TStudent& student = book.Students[j];
-            QVERIFY(page.contains(Text(student.Name)));
+            QVERIFY(items.PageHolds(j, Text(student.Name)));
             for (int k = 0; k < book.Students.Count(); ++k)
-                if (k != j) QVERIFY(!page.contains(Text(book.Students[k].Name)));
-            const QString average = LineWith(page, QStringLiteral("Current average"));
+                if (k != j) QVERIFY(!items.PageHolds(j, Text(book.Students[k].Name)));
+            const qsizetype page = items.PageStart(j);
+            const QString average = items.RowWith(QStringLiteral("Current average"), page);
             QVERIFY2(
                 InOrder(average, {AverageText(student), Text(book.LetterFor(student.Average))}),
                 qPrintable(average));
             for (int i = 0; i < book.Grades.Count(); ++i) {
                 const std::string entry = book.Entry(i, j);
                 if (entry.empty() || entry.front() == 'E') continue;
-                const QString line = LineWith(page, Text(book.Grades[i].Name) + QLatin1Char(' '));
+                const QString line = items.RowWith(Text(book.Grades[i].Name), page, true);
                 QVERIFY2(InOrder(line, {Text(book.Grades[i].Name), EntryAsPrinted(book, i, j),
                                         Text(book.EntryText(i, j, efPercent))}),
                          qPrintable(line));
-                if (!line.trimmed().endsWith(QLatin1String("Dropped"))) continue;
+                if (!line.endsWith(QLatin1String("|Dropped|"))) continue;
                 ++dropped;
                 QCOMPARE(book.Grades[i].CategoryIndex, 0);
             }
         }
         // Only homework drops a grade, the lowest of each student's.
-        QVERIFY2(dropped >= book.Students.Count(), qPrintable(out.All()));
+        QVERIFY2(dropped >= book.Students.Count(), qPrintable(items.All()));
     }
 
     // Each grade's section lists every student's entry and ends with the class average.
@@ -349,18 +435,17 @@ class TestShippedTemplates : public QObject {
         TRendered out;
         Render(QStringLiteral("grades.grt"), sample_, out);
         if (QTest::currentTestFailed()) return;
-        const QString all = out.All();
+        const TPrintedText& items = out.Items();
         const TGradebookData& book = out.Book();
         qsizetype at = 0;
         for (int i = 0; i < book.Grades.Count(); ++i) {
-            at = all.indexOf(Text(book.Grades[i].Name), at);
+            at = items.Find(Text(book.Grades[i].Name), at);
             QVERIFY2(at >= 0, book.Grades[i].Name.c_str());
-            const QString section = all.mid(at);
-            const QString first = LineWith(section, Text(book.Students[0].Name));
+            const QString first = items.RowWith(Text(book.Students[0].Name), at, true);
             QVERIFY2(InOrder(first, {Text(book.Students[0].Name), EntryAsPrinted(book, i, 0)}),
                      qPrintable(first));
             const TGrade& grade = book.Grades[i];
-            const QString line = LineWith(section, QStringLiteral("Class average:"));
+            const QString line = items.RowWith(QStringLiteral("Class average:"), at);
             if (grade.ClassAverageValid) {
                 const QString average = Text(FormatReal(grade.ClassAverage)) + "%";
                 QVERIFY2(InOrder(line, {average, Text(book.LetterFor(grade.ClassAverage))}),
@@ -376,17 +461,17 @@ class TestShippedTemplates : public QObject {
         TRendered out;
         Render(QStringLiteral("charttext.frf"), sample_, out, true);
         if (QTest::currentTestFailed()) return;
-        const QString all = out.All();
-        QVERIFY(all.contains(QLatin1String("A 3 dimensional bar chart of valid weighted")));
+        const TPrintedText& items = out.Items();
+        QVERIFY(items.PageHolds(0, QStringLiteral("A 3 dimensional bar chart of valid weighted")));
         const TGradebookData& book = out.Book();
         for (int row = 0; row < 3; ++row) {
             const TStudent& student = book.Students[row];
-            const QString line = LineWith(all, Text(student.Name));
+            const QString line = items.RowWith(Text(student.Name), 0, true);
             QVERIFY2(InOrder(line, {QString::number(row + 1), Text(student.Initials),
                                     Text(student.Name), Text(FormatReal(90.5 - 10 * row))}),
                      qPrintable(line));
         }
-        QVERIFY(LineWith(all, Text(book.Students[3].Name)).isEmpty());
+        QVERIFY(items.RowWith(Text(book.Students[3].Name)).isEmpty());
     }
 
     // The chart picture is read from the private folder; without one the chart prints with its
@@ -395,8 +480,8 @@ class TestShippedTemplates : public QObject {
         TRendered out;
         Render(QStringLiteral("chart.frf"), sample_, out, true);
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(out.Pages.size(), 1);
-        QVERIFY(out.All().contains(QLatin1String("A 3 dimensional bar chart")));
+        QCOMPARE(out.PageCount(), 1);
+        QVERIFY(out.Items().PageHolds(0, QStringLiteral("A 3 dimensional bar chart")));
         QCOMPARE(out.Warnings.size(), 1);
 
         QFile picture(QDir(PrivateTempFolder()).filePath(QStringLiteral("graphtmp.svg")));

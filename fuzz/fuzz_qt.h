@@ -1,0 +1,32 @@
+#pragma once
+// What the fuzz targets over Qt readers share: an offscreen application made once, before the
+// first input.
+
+#include <QApplication>
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+namespace tq::fuzz {
+
+// Makes the application the readers need (fonts, pictures, widgets) without a display. It is
+// never destroyed: the fuzzer ends the process with exit(), and Qt's own clean-up at that point
+// would run after parts of it are gone.
+inline void StartOffscreenApplication(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static const QApplication* const application = new QApplication(*argc, *argv);
+    Q_UNUSED(application);
+}
+
+// A folder of the fuzzer's own for files the readers take by path; removed at exit.
+inline const QTemporaryDir& ScratchFolder() {
+    static const QTemporaryDir folder;
+    return folder;
+}
+
+inline QByteArray InputBytes(const std::uint8_t* data, std::size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+}  // namespace tq::fuzz
