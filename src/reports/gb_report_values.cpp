@@ -71,6 +71,17 @@ int EntryForm(const QString& name) {
     return -1;
 }
 
+// An excused entry has no number, letter or percent: a parent would read "0%" or a bare "="
+// as a zero. Its percents print blank and its other forms print what the teacher typed
+// ("EX illness").
+std::string PrintedEntry(const TGradebookData& book, int i, int j, int form) {
+    if (book.ParseEntry(book.Entry(i, j)).Kind != ekExcused)
+        return book.EntryText(i, j, form);
+    if (form == efPercent || form == efWeightedPercent) return {};
+    if (form == efNote) return book.EntryText(i, j, form);
+    return book.Entry(i, j);
+}
+
 QString ChartDescriptionText(const TChartDescription& chart) {
     static const char* const styles[] = {
         "A 2 dimensional bar chart of",
@@ -166,7 +177,7 @@ std::optional<QString> TGBReports::EntryValue(const QString& name) {
     }
     const int form = EntryForm(name);
     if (form < 0) return std::nullopt;
-    return Text(book_->EntryText(i, Cursor.CurrentStudent, form));
+    return Text(PrintedEntry(*book_, i, Cursor.CurrentStudent, form));
 }
 
 std::optional<QString> TGBReports::GradeValue(const QString& name) const {
@@ -250,8 +261,11 @@ std::optional<QString> TGBReports::ChartValue(const QString& name) {
         QLatin1String("Chart Description"), QLatin1String("Chart Number"),
         QLatin1String("Chart Inits"), QLatin1String("Chart Value"), QLatin1String("Chart Name")};
     if (std::find(std::begin(names), std::end(names), name) == std::end(names)) return std::nullopt;
-    // Without a charts window (the designer) charts print nothing.
-    if (!chart_) return QString();
+    // Without a charts window (the designer, the command line) charts print nothing.
+    if (!chart_) {
+        WarnNoChartRows();
+        return QString();
+    }
     const int row = Cursor.ChartRow;
     if (name == names[1]) return QString::number(row + 1);
     const TChartDescription description = chart_->Description();

@@ -71,6 +71,12 @@ void TGBReports::StartPage(int) {
     book_->RecalcAll();
 }
 
+void TGBReports::WarnNoChartRows() {
+    report_.Warn(QStringLiteral(
+        "No chart is shown, so the chart rows are left out: chart reports print from the "
+        "charts window."));
+}
+
 void TGBReports::EnterObject(TView& view) {
     if (view.Kind() == TViewKind::vkPicture) {
         auto& picture = static_cast<TPictureView&>(view);

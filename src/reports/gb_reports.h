@@ -54,6 +54,9 @@ class TGBReports {
     // The chart the chart dataset and variables read; null (no rows) when there is none.
     void SetChart(const TChartProvider* chart) { chart_ = chart; }
     const TChartProvider* Chart() const { return chart_; }
+    // Tells the running report that its chart rows and values are left out because no chart
+    // is shown (chart reports print from the charts window).
+    void WarnNoChartRows();
 
     // The engine's events, connected to the report at construction.
     // Stores the text of `name` in `value`, or leaves it empty for the engine.
