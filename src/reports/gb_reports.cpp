@@ -57,19 +57,16 @@ void TGBReports::StartReport() {
     TGradebookData& book = *book_;
     Cursor.AveragedStudent = -1;
     AssignInitials(book.Students);
+    // The private copy cannot change while the report runs, so its averages and statistics are
+    // computed once here, not at every page. Ordering by average needs them too. Averaging
+    // leaves the last student's totals in the categories, so the book's totals come after.
+    book.RecalcAll();
     book.ComputeCategoryTotals();
     if (report_.GradeSort() != goNone) book.OrderGrades(report_.GradeSort());
-    if (report_.StudentSort() != soNone) {
-        // Ordering by average needs the averages of this book.
-        if (report_.StudentSort() == soAverage) book.RecalcAll();
-        book.Students.OrderBy(report_.StudentSort());
-    }
+    if (report_.StudentSort() != soNone) book.Students.OrderBy(report_.StudentSort());
 }
 
-void TGBReports::StartPage(int) {
-    Cursor.AveragedStudent = -1;
-    book_->RecalcAll();
-}
+void TGBReports::StartPage(int) { Cursor.AveragedStudent = -1; }
 
 void TGBReports::WarnNoChartRows() {
     report_.Warn(QStringLiteral(
