@@ -9,8 +9,9 @@ namespace tq {
 
 namespace {
 
-// The system's button-face grey behind curved grade entries.
-const QColor kCurvedShade(0xF0, 0xF0, 0xF0);
+// The classic button-face grey behind curved grade entries: a lighter grey does not show on
+// paper.
+const QColor kCurvedShade(0xD4, 0xD0, 0xC8);
 
 }  // namespace
 
@@ -93,11 +94,15 @@ void TGBReports::EnterObject(TView& view) {
     if (view.Kind() == TViewKind::vkMemo) ShadeEntry(view);
 }
 
+bool TGBReports::ShadesCurvedEntries() const {
+    const TDataSettings& settings = DataSettings();
+    return report_.UseShadedGrades() && settings.ShadeCurvedGrades &&
+           settings.GradeEntryPrintKind != 0;
+}
+
 void TGBReports::ShadeEntry(TView& view) const {
     const auto& memo = static_cast<const TMemoView&>(view);
-    const TDataSettings& settings = DataSettings();
-    if (!report_.UseShadedGrades() || !settings.ShadeCurvedGrades || memo.Lines.isEmpty() ||
-        settings.GradeEntryPrintKind == 0 ||
+    if (!ShadesCurvedEntries() || memo.Lines.isEmpty() ||
         !memo.Lines.first().contains(QLatin1String("Grade Entry")))
         return;
     const bool curved = book_->IsEntryCurved(Cursor.CurrentGrade, Cursor.CurrentStudent);

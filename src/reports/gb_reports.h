@@ -75,6 +75,8 @@ class TGBReports {
     std::optional<QString> ChartValue(const QString& name);
     void AverageCurrentStudent();
     void ShadeEntry(TView& view) const;
+    // Whether grade-entry cells of curved entries are shaded in this report.
+    bool ShadesCurvedEntries() const;
 
     std::unique_ptr<TGradebookData> book_;
     TGBReport report_;
