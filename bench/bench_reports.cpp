@@ -1,14 +1,27 @@
-// The gradebook report component on a generated class of 2,000 students and 20 grades: a
-// progress report (a page per student: a row per grade with its entry, percent, category and
-// dropped flag, then the student's average) prepared through TGBReports, alone and written to
-// PDF (pages per second; budget 200); and the preview of page n (the first, the middle and the
-// last) drawn into an image at screen size (budget 50 ms whatever n).
+// The gradebook report component on generated classes.
 //
-// `bench_reports --samples DIR` writes the report as DIR/progress.pdf for a look at what is
-// measured, then runs the benchmarks.
+// A progress report (a page per student: a row per grade with its entry, percent, category and
+// dropped flag, then the student's average) of 200 and of 2,000 students with 20 grades,
+// prepared through TGBReports, alone and written to PDF (pages per second; budget 600 written
+// to PDF at 2,000 students, and the cost of a page at 2,000 students within 15% of that at
+// 200); and the preview of page n (the first, the middle and the last) drawn into an image at
+// screen size (budget 50 ms whatever n).
+//
+// The shipped Class Grade Report (the crosstab "gradebook.tqr" beside the programs) of
+// generated classes of 500 to 2,000 students and 125 to 500 grades, prepared and written to
+// PDF, to show how its cost grows with students and with grades; its budget at 2,000 x 500 is
+// 8 s and 200 MB. "peak_MB" is the process's peak resident size, so measure that budget alone:
+// --benchmark_filter='ClassGradeReport/students:2000/grades:500'.
+//
+// `bench_reports --samples DIR` writes the progress report as DIR/progress.pdf for a look at
+// what is measured, then runs the benchmarks.
 
+#include <sys/resource.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <array>
+#include <map>
 
 #include "book_generator.h"
 #include "gb_reports.h"
@@ -93,24 +106,34 @@ void BuildProgressReport(TGBReport& report) {
          kAlignCenter, kFrameTop);
 }
 
-// The component holding the generated class and the report.
-TGBReports& ProgressComponent() {
-    static TGBReports reports;
-    if (reports.Report().PageCount() == 0 || reports.ReportGradebook().Students.Count() == 0) {
-        TGradebookData book;
-        GenerateBook(book, {kStudents, kGrades, 3, 7});
-        book.RecalcAll();
-        reports.AssignGradebook(book);
-        BuildProgressReport(reports.Report());
-    }
+// A component holding a generated class of `students` x `grades`, recomputed.
+std::unique_ptr<TGBReports> ClassComponent(int students, int grades) {
+    auto reports = std::make_unique<TGBReports>();
+    TGradebookData book;
+    GenerateBook(book, {students, grades, 3, 7});
+    book.RecalcAll();
+    reports->AssignGradebook(book);
     return reports;
 }
 
+// The progress report over a class of `students` x 20 grades, one component per class size.
+TGBReports& ProgressComponent(int students = kStudents) {
+    static std::map<int, std::unique_ptr<TGBReports>> components;
+    std::unique_ptr<TGBReports>& reports = components[students];
+    if (!reports) {
+        reports = ClassComponent(students, kGrades);
+        BuildProgressReport(reports->Report());
+    }
+    return *reports;
+}
+
 void BM_ProgressReportPrepare(benchmark::State& state) {
-    bench::MeasurePreparation(state, ProgressComponent().Report(), false);
+    bench::MeasurePreparation(state, ProgressComponent(static_cast<int>(state.range(0))).Report(),
+                              false);
 }
 void BM_ProgressReportToPdf(benchmark::State& state) {
-    bench::MeasurePreparation(state, ProgressComponent().Report(), true);
+    bench::MeasurePreparation(state, ProgressComponent(static_cast<int>(state.range(0))).Report(),
+                              true);
 }
 
 void BM_ProgressReportPreviewPage(benchmark::State& state) {
@@ -123,9 +146,37 @@ void BM_ProgressReportPreviewPage(benchmark::State& state) {
     bench::MeasurePreviewPage(state, *prepared);
 }
 
-BENCHMARK(BM_ProgressReportPrepare)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ProgressReportToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
+// The shipped Class Grade Report of a generated class of range(0) students x range(1) grades,
+// prepared and written to PDF.
+void BM_ClassGradeReport(benchmark::State& state) {
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/gradebook.tqr"));
+    std::unique_ptr<TGBReports> reports =
+        ClassComponent(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    try {
+        reports->Report().LoadFromFile(path);
+    } catch (const TReportError& e) {
+        state.SkipWithError(("build tq_report_templates first: " + e.Message()).toUtf8().constData());
+        return;
+    }
+    bench::MeasurePreparation(state, reports->Report(), true);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+BENCHMARK(BM_ProgressReportPrepare)->Arg(200)->Arg(kStudents)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ProgressReportToPdf)->Arg(200)->Arg(kStudents)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ProgressReportPreviewPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassGradeReport)
+    ->ArgNames({"students", "grades"})
+    ->Args({500, 500})
+    ->Args({1000, 500})
+    ->Args({2000, 500})
+    ->Args({2000, 250})
+    ->Args({2000, 125})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 void WriteSample(const QString& folder) {
     QDir().mkpath(folder);

@@ -5,7 +5,8 @@
 //
 // Every template shares one look: a title block with the school, teacher and class, shaded
 // column headings between thin rules, light rules under the rows and a footer with the print
-// date and "Page n of N", on Letter paper with half-inch margins.
+// date and "Page n of N" (counted within the student in per-student reports), on Letter paper
+// with half-inch margins.
 
 #include <QColor>
 #include <QDir>
@@ -41,6 +42,8 @@ const QColor kLightRule(0xC9, 0xCF, 0xD8);
 constexpr int kTitleBlockHeight = 74;
 constexpr int kFooterHeight = 30;
 constexpr int kRowHeight = 17;
+// Rows of tables that must fit many grades on a page, in a smaller print.
+constexpr int kCompactRowHeight = 15;
 constexpr int kHeadingHeight = 20;
 
 // How one framed text looks.
@@ -137,7 +140,7 @@ struct TTableColumn {
 // The headings of the columns across `headings` (at `y`, the heading height) and their cells
 // across the whole of `rows`. The kept columns share the printable width in proportion.
 void AddTable(TReportPage& page, const TBandView& headings, int y, const TBandView& rows,
-              const std::vector<TTableColumn>& columns, TVariant variant) {
+              const std::vector<TTableColumn>& columns, TVariant variant, int cellSize = 9) {
     std::vector<TTableColumn> kept;
     for (const TTableColumn& column : columns)
         if (variant == TVariant::vStandard || !column.StandardOnly) kept.push_back(column);
@@ -151,6 +154,7 @@ void AddTable(TReportPage& page, const TBandView& headings, int y, const TBandVi
         AddIn(page, headings, left, y, right - left, kHeadingHeight,
               QString::fromUtf8(column.Caption), Heading(column.Align));
         TLook cell = Cell(column.Align, column.Remark ? kFontItalic : 0);
+        cell.Size = cellSize;
         if (column.Remark) cell.Color = kMuted;
         AddIn(page, rows, left, 0, right - left, rows.dy, QString::fromUtf8(column.Text), cell);
         left = right;
@@ -176,15 +180,27 @@ void AddTitleBlock(TReportPage& page, const QString& title, const QString& subti
     classLook.Align = kAlignRight | kAlignVCenter;
     AddIn(page, band, width * 3 / 5, 16, width - width * 3 / 5, 26,
           QStringLiteral("[Class Name] [Class Number]"), classLook);
-    AddIn(page, band, 0, 44, width, 14, subtitle, Small(kAlignLeft, kMuted, kFontItalic));
+    AddIn(page, band, 0, 44, width / 2, 14, subtitle, Small(kAlignLeft, kMuted, kFontItalic));
     TLook rule;
     rule.Frame = kFrameBottom;
     rule.FrameColor = kAccent;
     AddIn(page, band, 0, 58, width, 4, QString(), rule).FrameWidth = 2;
 }
 
+// How pages are numbered: across the report, or within each group (a student's pages).
+enum class TPaging { pReport, pGroup };
+
+// What the shading of curved entries means, beside the subtitle of a report that prints grade
+// entries; empty unless the entries are shaded.
+void AddShadingLegend(TReportPage& page) {
+    const TBandView& band = Band(page, TBandKind::bkPageHeader);
+    const int half = PrintableWidth(page) / 2;
+    AddIn(page, band, half, 44, PrintableWidth(page) - half, 14,
+          QStringLiteral("[Curved Shading Legend]"), Small(kAlignRight, kMuted, kFontItalic));
+}
+
 // The print date, the class and the page count at the bottom of every page.
-void AddFooter(TReportPage& page) {
+void AddFooter(TReportPage& page, TPaging paging) {
     const TBandView& band = Band(page, TBandKind::bkPageFooter);
     const int width = PrintableWidth(page);
     TLook rule;
@@ -195,7 +211,9 @@ void AddFooter(TReportPage& page) {
     AddIn(page, band, 0, 12, third, 14, QStringLiteral("Printed [DATE]"), Small(kAlignLeft));
     AddIn(page, band, third, 12, width - 2 * third, 14,
           QStringLiteral("[Class Name] [Class Number], [Teacher]"), Small(kAlignCenter));
-    AddIn(page, band, width - third, 12, third, 14, QStringLiteral("Page [PAGE#] of [TOTALPAGES]"),
+    AddIn(page, band, width - third, 12, third, 14,
+          paging == TPaging::pGroup ? QStringLiteral("Page [GROUPPAGE#] of [GROUPTOTALPAGES]")
+                                    : QStringLiteral("Page [PAGE#] of [TOTALPAGES]"),
           Small(kAlignRight));
 }
 
@@ -212,6 +230,7 @@ struct TLayout {
     QString Subtitle;
     TOrientation Orientation = TOrientation::orPortrait;
     std::vector<TBandSize> Sizes;
+    TPaging Paging = TPaging::pReport;
 };
 
 // The report's one page: Letter paper, half-inch margins; the report keeps every variable name
@@ -237,7 +256,7 @@ void LayOut(TGBReport& report, const TLayout& layout) {
     }
     report.ArrangeBands();
     AddTitleBlock(page, layout.Title, layout.Subtitle);
-    AddFooter(page);
+    AddFooter(page, layout.Paging);
 }
 
 // A report of `type` with its required bands, the page footer and the optional `wanted` ones,
@@ -265,7 +284,7 @@ void BuildGradebook(TGBReport& report, TVariant variant) {
         1u << kSlotMasterHeader | 1u << kSlotCrossHeader | 1u << kSlotCrossFooter |
             1u << kSlotMasterFooter,
         {standard ? QStringLiteral("Class Grade Report") : QStringLiteral("Gradebook Report"),
-         QStringLiteral("Every grade as entered, with each student's weighted average"),
+         QStringLiteral("Grade entries [Entry Print Kind], with each student's weighted average"),
          TOrientation::orLandscape,
          {{TBandKind::bkMasterHeader, 46},
           {TBandKind::bkMasterData, kRowHeight},
@@ -274,6 +293,7 @@ void BuildGradebook(TGBReport& report, TVariant variant) {
           {TBandKind::bkCrossData, 52},
           {TBandKind::bkCrossFooter, averageWidth + letterWidth}}});
     page.RepeatCrossHeader = true;
+    AddShadingLegend(page);
     const TBandView& header = Band(page, TBandKind::bkMasterHeader);
     const TBandView& data = Band(page, TBandKind::bkMasterData);
     const TBandView& footer = Band(page, TBandKind::bkMasterFooter);
@@ -281,14 +301,17 @@ void BuildGradebook(TGBReport& report, TVariant variant) {
     const TBandView& grades = Band(page, TBandKind::bkCrossData);
     const TBandView& totals = Band(page, TBandKind::bkCrossFooter);
 
+    // Grade names wrap between words; the heading row grows to the tallest one, and the other
+    // headings grow with it.
     TLook bottomHeading = Heading();
     bottomHeading.Align = kAlignLeft | kAlignBottom;
+    bottomHeading.Flags = kMemoStretched;
     AddCell(page, header, names, 0, names.dx, QStringLiteral("Student"), bottomHeading);
     TLook gradeName = Heading(kAlignCenter);
     gradeName.Size = 7;
     gradeName.Style = 0;
     gradeName.Align = kAlignCenter | kAlignBottom;
-    gradeName.Flags = kMemoWordWrap;
+    gradeName.Flags = kMemoWordWrap | kMemoStretched;
     gradeName.Frame = kFrameTop;
     AddText(page, QRect(grades.x, header.y, grades.dx, header.dy - pointsHeight),
             QStringLiteral("[Grade Name]"), gradeName);
@@ -327,6 +350,8 @@ void BuildGradebook(TGBReport& report, TVariant variant) {
 }
 
 // The bold heading that opens a group: `text` on the left, `detail` in small print on the right.
+// A long text wraps and the heading grows with it (the table headings below move down), so
+// that no name is cut.
 void AddGroupHeading(TReportPage& page, const TBandView& group, int size, const QString& text,
                      const QString& detail) {
     const int width = PrintableWidth(page);
@@ -334,8 +359,9 @@ void AddGroupHeading(TReportPage& page, const TBandView& group, int size, const 
     heading.Size = size;
     heading.Style = kFontBold;
     heading.Color = size > 12 ? kInk : kAccent;
-    AddIn(page, group, 0, 6, width * 2 / 3, 24, text, heading);
-    AddIn(page, group, width * 2 / 3, 6, width - width * 2 / 3, 24, detail, Small(kAlignRight));
+    heading.Flags = kMemoWordWrap | kMemoStretched;
+    AddIn(page, group, 0, 6, width * 2 / 3, 26, text, heading);
+    AddIn(page, group, width * 2 / 3, 6, width - width * 2 / 3, 26, detail, Small(kAlignRight));
 }
 
 // Grades grouped by category: each category's share of the grade and its drop rule, and every
@@ -392,8 +418,10 @@ void BuildCriteria(TGBReport& report, TVariant variant) {
           summary);
 }
 
-// One section per student, each on its own page: every grade with the entry, its percent,
-// whether it was dropped, and the student's average and letter.
+// One section per student, each starting a page of its own: every grade with the entry, its
+// percent, whether it was dropped, and the student's average and letter. A usual term (up to 40
+// grades) fits one Letter page; a longer one continues on the next with the headings repeated,
+// the summary kept with the last grades, and the pages numbered within the student.
 void BuildProgress(TGBReport& report, TVariant variant) {
     const bool standard = variant == TVariant::vStandard;
     TReportPage& page = StartReport(
@@ -401,10 +429,13 @@ void BuildProgress(TGBReport& report, TVariant variant) {
         {standard ? QStringLiteral("Student Progress Report") : QStringLiteral("Progress Report"),
          QStringLiteral("Grades to date and the current average"),
          TOrientation::orPortrait,
-         {{TBandKind::bkGroupHeader, 60},
-          {TBandKind::bkMasterData, kRowHeight},
-          {TBandKind::bkGroupFooter, standard ? 100 : 40}}});
+         {{TBandKind::bkGroupHeader, 56},
+          {TBandKind::bkMasterData, kCompactRowHeight},
+          {TBandKind::bkGroupFooter, standard ? 84 : 40}},
+         TPaging::pGroup});
     report.SetNewPageOnGroup(true);
+    Band(page, TBandKind::bkGroupFooter).KeepTogether = true;
+    AddShadingLegend(page);
     const TBandView& group = Band(page, TBandKind::bkGroupHeader);
     AddGroupHeading(page, group, 14, QStringLiteral("[Student Name]"),
                     QStringLiteral("Student ID: [Student ID]"));
@@ -416,24 +447,24 @@ void BuildProgress(TGBReport& report, TVariant variant) {
               {56, "Out of", "[Grade Points]", kAlignRight, true},
               {76, "Percent", "[Grade Entry Percent]", kAlignRight},
               {108, "Dropped", "[Grade Entry Dropped]", kAlignCenter, false, true}},
-             variant);
+             variant, 8);
 
     const int width = PrintableWidth(page);
     const TBandView& footer = Band(page, TBandKind::bkGroupFooter);
     TLook average = Heading(kAlignRight);
     average.Size = 11;
-    AddIn(page, footer, 0, 8, width, 24, QString(), average);
+    AddIn(page, footer, 0, 6, width, 24, QString(), average);
     average.Fill = QColor();
     average.Frame = 0;
-    AddIn(page, footer, 8, 8, width - 16, 24,
+    AddIn(page, footer, 8, 6, width - 16, 24,
           QStringLiteral("Current average: [Student Average Number]    Letter grade: "
                          "[Student Average Letter]"),
           average);
     if (!standard) return;
-    AddIn(page, footer, 0, 40, width, 14,
+    AddIn(page, footer, 0, 34, width, 14,
           QStringLiteral("Grades marked Dropped do not count toward the average."),
           Small(kAlignLeft, kMuted, kFontItalic));
-    AddIn(page, footer, 0, 76, width, 16,
+    AddIn(page, footer, 0, 62, width, 16,
           QStringLiteral("Parent or guardian signature ______________________________    "
                          "Date ______________"),
           Small(kAlignLeft, kInk));
@@ -449,6 +480,7 @@ void BuildGrades(TGBReport& report) {
                      {{TBandKind::bkGroupHeader, 56},
                       {TBandKind::bkMasterData, kRowHeight},
                       {TBandKind::bkGroupFooter, 34}}});
+    AddShadingLegend(page);
     const TBandView& group = Band(page, TBandKind::bkGroupHeader);
     AddGroupHeading(page, group, 12, QStringLiteral("[Grade Name]"),
                     QStringLiteral("[Grade Category], [Grade Date Short], [Grade Points] points"));

@@ -74,6 +74,8 @@ class TChartForm : public QDialog, public TChartProvider {
     bool SaveChartPicture(QString* error = nullptr) const;
 
     // ---- What the chart reports read.
+    // The book the window charts; null before the first Load.
+    const TGradebookData* Book() const { return book_; }
     const TChartSeries& Series() const { return series_; }
     TChartDataType DataType() const;
     // The item chosen in the grade (student) box: 0 the class-wide series, k grade (student)

@@ -113,6 +113,9 @@ bool TPrintChartDlg::Execute(TChartForm& form, TGBReports& reports) {
 void TPrintChartDlg::PrintChart(TChartForm& form, TGBReports& reports) {
     // Without a picture the chart template prints without it; the engine warns of that.
     form.SaveChartPicture();
+    // The chart templates' headers and footers (teacher, class) describe the charted book, not
+    // whatever book the last print command copied.
+    if (const TGradebookData* book = form.Book()) reports.AssignGradebook(*book);
     reports.SetChart(&form);
     const TChartPrintOption option = Option();
     const bool preview = option != cpBoth && PreviewChecked();

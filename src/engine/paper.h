@@ -1,10 +1,13 @@
 #pragma once
-// The engine's printer: its paper list, its margins and the installed printers.
+// The engine's printer: its paper list and its margins.
 
 #include <QMargins>
 #include <QString>
-#include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
+
+class QPageSize;
 
 namespace tq {
 
@@ -17,13 +20,23 @@ struct TPaperSize {
     int Height = 0;
 };
 
+// The paper of a page size, with its Windows code.
+TPaperSize PaperSizeOf(const QPageSize& size);
 // The current printer's papers, ending with the custom size. Without a printer, a standard
 // list (Letter, Legal, Executive, Tabloid, A3, A4, A5, B5).
 std::vector<TPaperSize> PaperSizes();
 // The paper of `code` in PaperSizes(); false when the printer has no such paper.
 bool FindPaperSize(int code, TPaperSize* paper);
 
-QStringList InstalledPrinters();
+// What the engine knows of the installed printers, given a printer's name (empty for the
+// system's default): its papers and its margins in design units, nothing when there is no such
+// printer. Without a source (the command line) there are no printers.
+struct TPrinterSource {
+    std::function<std::optional<std::vector<TPaperSize>>(const QString& printer)> Papers;
+    std::function<std::optional<QMargins>(const QString& printer)> Margins;
+};
+void SetPrinterSource(TPrinterSource source);
+
 // The printer reports are printed on; empty for the system's default printer.
 QString CurrentPrinter();
 void SetCurrentPrinter(const QString& name);

@@ -1,5 +1,7 @@
 #include "prepared_report.h"
 
+#include <algorithm>
+
 #include "text_layout.h"
 
 namespace tq {
@@ -29,6 +31,25 @@ TItemStyle::TItemStyle(const TView& view)
         KeepAspect = static_cast<const TPictureView&>(view).KeepAspect;
 }
 
+std::unique_ptr<TItemStyle> TItemStyle::WithFontPixelSize(int pixelSize) const {
+    auto style = std::make_unique<TItemStyle>(*this);
+    style->Font.setPixelSize(std::max(pixelSize, 1));
+    style->Metrics = QFontMetricsF(style->Font);
+    style->advances_.clear();
+    return style;
+}
+
+double TItemStyle::Advance(const QString& text) const {
+    // Bounded, for reports whose texts hardly repeat (notes).
+    constexpr qsizetype kMaxRemembered = 50000;
+    const auto found = advances_.constFind(text);
+    if (found != advances_.constEnd()) return *found;
+    if (advances_.size() >= kMaxRemembered) advances_.clear();
+    const double advance = Metrics.horizontalAdvance(text);
+    advances_.insert(text, advance);
+    return advance;
+}
+
 bool TItemStyle::Matches(const TView& view) const {
     if (view.Kind() != Kind || view.FrameSides != FrameSides || view.FrameWidth != FrameWidth ||
         view.FrameColor != FrameColor)
@@ -39,10 +60,18 @@ bool TItemStyle::Matches(const TView& view) const {
     return true;
 }
 
-QStringList LayoutLines(const TItemStyle& style, const QRect& rect, const QStringList& lines) {
-    if (!(style.Text.Flags & kMemoWordWrap)) return lines;
+double LineRoom(const TItemStyle& style, const QRect& rect) {
     const int across = style.Text.Alignment & kAlignRotated ? rect.height() : rect.width();
-    return WrapLines(lines, style.Metrics, across - 2 * kTextPadX);
+    return across - 2 * kTextPadX;
+}
+
+QStringList LayoutLines(const TItemStyle& style, const QRect& rect, const QStringList& lines,
+                        bool* overflow) {
+    if (overflow) *overflow = false;
+    if (!(style.Text.Flags & kMemoWordWrap)) return lines;
+    return WrapLines(
+        lines, [&style](const QString& text) { return style.Advance(text); },
+        LineRoom(style, rect), overflow);
 }
 
 int StretchedHeight(const TItemStyle& style, int lineCount) {

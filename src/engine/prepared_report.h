@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRect>
 #include <QStringList>
 #include <memory>
@@ -19,8 +20,13 @@ namespace tq {
 // stay exact; lengths given here are in design units.
 struct TItemStyle {
     explicit TItemStyle(const TView& view);
+    // This style with its font at `pixelSize` (in sub-units).
+    std::unique_ptr<TItemStyle> WithFontPixelSize(int pixelSize) const;
     // Whether `view` looks like this style (the fill colour is kept per item).
     bool Matches(const TView& view) const;
+    // The width of `text` in sub-units. Remembered: a report prints the same texts (entries,
+    // names, headings) many times in one style, and measuring shapes the text.
+    double Advance(const QString& text) const;
 
     TViewKind Kind;
     // The text format of framed text (the defaults for other objects).
@@ -31,6 +37,9 @@ struct TItemStyle {
     bool KeepAspect = true;
     QFont Font;
     QFontMetricsF Metrics;
+
+  private:
+    mutable QHash<QString, double> advances_;
 };
 
 struct TPreparedItem {
@@ -51,8 +60,12 @@ struct TPreparedPage {
     std::vector<TPreparedItem> Items;
 };
 
-// The lines of a framed text as printed in `rect`: wrapped when the style asks for it.
-QStringList LayoutLines(const TItemStyle& style, const QRect& rect, const QStringList& lines);
+// The lines of a framed text as printed in `rect`: wrapped between words when the style asks
+// for it; `overflow` (when given) tells that a single word is wider than the frame.
+QStringList LayoutLines(const TItemStyle& style, const QRect& rect, const QStringList& lines,
+                        bool* overflow = nullptr);
+// The width in design units that the lines of a framed text have inside `rect`.
+double LineRoom(const TItemStyle& style, const QRect& rect);
 // The height a stretched framed text needs for `lineCount` lines.
 int StretchedHeight(const TItemStyle& style, int lineCount);
 

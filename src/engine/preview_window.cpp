@@ -17,6 +17,7 @@
 #include "prompter.h"
 #include "render.h"
 #include "report_output.h"
+#include "report_printing.h"
 
 namespace tq {
 

@@ -3,6 +3,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include "prepared_report.h"
 #include "report.h"
@@ -55,21 +58,92 @@ class TItemPainter {
     TItemPainter& operator=(const TItemPainter&) = delete;
 
     void Draw(const TPreparedItem& item) {
-        const QRectF rect = Scaled(item.Rect);
-        if (item.Fill.isValid()) painter_.fillRect(rect, item.Fill);
-        if (item.Picture) item.Picture->Draw(painter_, rect, item.Style->KeepAspect);
-        DrawText(item, rect);
-        DrawFrame(*item.Style, rect);
+        DrawBackground(item);
+        DrawText(item, Scaled(item.Rect));
+        DrawFrame(*item.Style, Scaled(item.Rect));
+    }
+
+    // A whole page in three layers: fills and pictures, then text, then frames. The page then
+    // changes pen and font rarely, which keeps PDF pages small and quick to write, and frame
+    // sides that continue each other along a row are drawn as one line.
+    void DrawPage(const TPreparedPage& page) {
+        for (const TPreparedItem& item : page.Items) DrawBackground(item);
+        for (const TPreparedItem& item : page.Items) DrawText(item, Scaled(item.Rect));
+        DrawFrameLines(page.Items);
     }
 
   private:
+    void DrawBackground(const TPreparedItem& item) {
+        if (!item.Fill.isValid() && !item.Picture) return;
+        const QRectF rect = Scaled(item.Rect);
+        if (item.Fill.isValid()) painter_.fillRect(rect, item.Fill);
+        if (item.Picture) item.Picture->Draw(painter_, rect, item.Style->KeepAspect);
+    }
+
+    // One side of a frame: along x (horizontal) at `At`, or along y, from `From` to `To`.
+    struct TFrameLine {
+        QRgb Color;
+        int Width;
+        bool Horizontal;
+        double At;
+        double From;
+        double To;
+    };
+
+    static void AddFrameLines(const TItemStyle& style, const QRectF& rect,
+                              std::vector<TFrameLine>& lines) {
+        if (!(style.FrameSides & kFrameAll) || style.FrameWidth <= 0) return;
+        const QRgb color = style.FrameColor.rgba();
+        const int width = style.FrameWidth;
+        if (style.FrameSides & kFrameTop)
+            lines.push_back({color, width, true, rect.top(), rect.left(), rect.right()});
+        if (style.FrameSides & kFrameBottom)
+            lines.push_back({color, width, true, rect.bottom(), rect.left(), rect.right()});
+        if (style.FrameSides & kFrameLeft)
+            lines.push_back({color, width, false, rect.left(), rect.top(), rect.bottom()});
+        if (style.FrameSides & kFrameRight)
+            lines.push_back({color, width, false, rect.right(), rect.top(), rect.bottom()});
+    }
+
+    void DrawFrameLines(const std::vector<TPreparedItem>& items) {
+        std::vector<TFrameLine> lines;
+        for (const TPreparedItem& item : items)
+            AddFrameLines(*item.Style, Scaled(item.Rect), lines);
+        const auto key = [](const TFrameLine& l) {
+            return std::tie(l.Color, l.Width, l.Horizontal, l.At, l.From);
+        };
+        std::sort(lines.begin(), lines.end(),
+                  [&key](const TFrameLine& a, const TFrameLine& b) { return key(a) < key(b); });
+        for (std::size_t i = 0; i < lines.size();) {
+            TFrameLine joined = lines[i];
+            for (++i; i < lines.size(); ++i) {
+                const TFrameLine& next = lines[i];
+                if (next.Color != joined.Color || next.Width != joined.Width ||
+                    next.Horizontal != joined.Horizontal || next.At != joined.At ||
+                    next.From > joined.To)
+                    break;
+                joined.To = std::max(joined.To, next.To);
+            }
+            UsePen(FramePen(QColor::fromRgba(joined.Color), joined.Width));
+            if (joined.Horizontal) {
+                painter_.drawLine(QPointF(joined.From, joined.At), QPointF(joined.To, joined.At));
+            } else {
+                painter_.drawLine(QPointF(joined.At, joined.From), QPointF(joined.At, joined.To));
+            }
+        }
+    }
+
+    static QPen FramePen(const QColor& color, int width) {
+        return QPen(color, width * kScale, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    }
+
     void DrawText(const TPreparedItem& item, const QRectF& rect) {
         if (item.Lines.isEmpty()) return;
         if (font_ != item.Style) {
             painter_.setFont(item.Style->Font);
             font_ = item.Style;
         }
-        painter_.setPen(item.Style->Text.FontColor);
+        UsePen(QPen(item.Style->Text.FontColor));
         if (!(item.Style->Text.Alignment & kAlignRotated)) return DrawLines(item, rect);
         // Rotated text reads from bottom to top.
         painter_.save();
@@ -91,7 +165,7 @@ class TItemPainter {
         widths_.clear();
         bool overflows = blockHeight > inner.height() + lineHeight / 4;
         for (const QString& line : item.Lines) {
-            widths_.push_back(metrics.horizontalAdvance(line));
+            widths_.push_back(style.Advance(line));
             overflows = overflows || widths_.back() > inner.width();
         }
         if (overflows) {
@@ -110,8 +184,7 @@ class TItemPainter {
 
     void DrawFrame(const TItemStyle& style, const QRectF& rect) {
         if (!(style.FrameSides & kFrameAll) || style.FrameWidth <= 0) return;
-        painter_.setPen(QPen(style.FrameColor, style.FrameWidth * kScale, Qt::SolidLine,
-                             Qt::SquareCap, Qt::MiterJoin));
+        UsePen(FramePen(style.FrameColor, style.FrameWidth));
         if ((style.FrameSides & kFrameAll) == kFrameAll) {
             painter_.setBrush(Qt::NoBrush);
             painter_.drawRect(rect);
@@ -124,8 +197,16 @@ class TItemPainter {
         if (style.FrameSides & kFrameRight) painter_.drawLine(rect.topRight(), rect.bottomRight());
     }
 
+    // Sets the pen only when it changes: every change is a state change of a PDF page.
+    void UsePen(const QPen& pen) {
+        if (pen_ && *pen_ == pen) return;
+        painter_.setPen(pen);
+        pen_ = pen;
+    }
+
     QPainter& painter_;
     const TItemStyle* font_ = nullptr;
+    std::optional<QPen> pen_;
     std::vector<double> widths_;
 };
 
@@ -196,8 +277,7 @@ void DrawEmptyPicture(QPainter& painter, const TView& view) {
 }  // namespace
 
 void DrawPreparedPage(QPainter& painter, const TPreparedPage& page) {
-    TItemPainter items(painter);
-    for (const TPreparedItem& item : page.Items) items.Draw(item);
+    TItemPainter(painter).DrawPage(page);
 }
 
 void PaintPage(QPainter& painter, const TPreparedPage& page, const QRectF& target) {

@@ -14,7 +14,8 @@ class TView;
 struct TPreparedItem;
 struct TPreparedPage;
 
-// Draws the page's items; the painter's coordinates are design units.
+// Draws the page's items, all fills and pictures first, then all text, then all frames; the
+// painter's coordinates are design units.
 void DrawPreparedPage(QPainter& painter, const TPreparedPage& page);
 // Draws the page on white, scaled so that the whole page fills `target` (device coordinates).
 void PaintPage(QPainter& painter, const TPreparedPage& page, const QRectF& target);

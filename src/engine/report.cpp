@@ -13,7 +13,8 @@ bool TReport::NeedsTwoPasses() const {
             const TView& view = page->Object(i);
             if (view.Kind() != TViewKind::vkMemo) continue;
             for (const QString& line : static_cast<const TMemoView&>(view).Lines)
-                if (line.contains(QLatin1String("[TOTALPAGES]"), Qt::CaseInsensitive)) return true;
+                for (const char* total : {"[TOTALPAGES]", "[GROUPTOTALPAGES]"})
+                    if (line.contains(QLatin1String(total), Qt::CaseInsensitive)) return true;
         }
     }
     return false;

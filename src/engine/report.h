@@ -21,6 +21,11 @@ struct TPrintState {
     int PageNo = 0;
     // The page count of the first pass while the second runs; 0 in the first (or only) pass.
     int TotalPages = 0;
+    // The page within the current group (a student's section), counted from 1, and the pages
+    // of that group: known in the second of two passes, 0 in the first (or only) one. A report
+    // without groups is one group.
+    int GroupPageNo = 0;
+    int GroupTotalPages = 0;
     // Whether this pass produces the pages kept (the second of two, or the only one).
     bool FinalPass = true;
     // Problems that did not stop the report, each once ("Picture file graphtmp.svg ...").
@@ -54,7 +59,8 @@ class TReport {
     QStringList Variables;
     // Prepare twice so that the total page count is known in the second pass.
     bool TwoPass = false;
-    // Two passes also when some framed text uses the engine's [TOTALPAGES].
+    // Two passes also when some framed text uses the engine's [TOTALPAGES] or
+    // [GROUPTOTALPAGES].
     bool NeedsTwoPasses() const;
 
     bool Modified() const { return modified_; }

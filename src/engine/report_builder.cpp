@@ -1,5 +1,6 @@
 #include "report_builder.h"
 
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <array>
@@ -8,6 +9,7 @@
 #include <new>
 
 #include "report.h"
+#include "text_layout.h"
 
 namespace tq {
 
@@ -106,8 +108,15 @@ struct TBandInstance {
 
 class TBuilder {
   public:
-    TBuilder(TReport& report, const TPrepareOptions& options, TPreparedReport& out, int pass)
-        : report_(report), options_(options), out_(out), pass_(pass) {
+    // `groupStarts` holds, for every page of the first of two passes, the page its group
+    // started on; empty in the first (or only) pass.
+    TBuilder(TReport& report, const TPrepareOptions& options, TPreparedReport& out, int pass,
+             std::vector<int> groupStarts = {})
+        : report_(report),
+          options_(options),
+          out_(out),
+          pass_(pass),
+          knownGroupStarts_(std::move(groupStarts)) {
         const QDateTime now = options.Now.isValid() ? options.Now : QDateTime::currentDateTime();
         date_ = QLocale().toString(now.date(), QLocale::ShortFormat);
         time_ = QLocale().toString(now.time(), QLocale::ShortFormat);
@@ -118,11 +127,15 @@ class TBuilder {
         for (int i = 0; i < report_.PageCount(); ++i) BuildPage(report_.Page(i));
     }
 
+    // For every page, the page its group started on.
+    const std::vector<int>& GroupStarts() const { return groupStarts_; }
+
   private:
     void BuildPage(TReportPage& page) {
         page_ = &page;
         const TPagePlan plan = PlanPage(page);
         plan_ = &plan;
+        grouped_ = plan.Band(TBandKind::bkGroupHeader) || plan.Band(TBandKind::bkGroupFooter);
         columns_ = std::max(page.Columns, 1);
         columnWidth_ = (page.RightEdge() - page.LeftEdge()) / columns_;
         StartPage();
@@ -150,6 +163,9 @@ class TBuilder {
         page.PaperCode = page_->PaperCode();
         page.Orientation = page_->Orientation();
         const int pageNo = ++report_.PrintState.PageNo;
+        // Between groups, the next group starts on this page.
+        if (grouped_ && !inGroup_) groupStart_ = pageNo;
+        UpdateGroupPage();
         if (options_.OnProgress && !options_.OnProgress(pass_, pageNo)) throw TCancelled();
         if (report_.OnStartPage) report_.OnStartPage(pageNo);
         if (!plan_->Overlay.empty()) {
@@ -173,16 +189,39 @@ class TBuilder {
     }
 
     void EndPage() {
+        groupStarts_.push_back(groupStart_);
         if (const TBandPlan* footer = plan_->Band(TBandKind::bkPageFooter)) {
             TBandInstance instance = Evaluate(*footer);
             const int top = page_->BottomEdge() - instance.Height;
             Place(instance, 0, top);
+        }
+        // A page of a first pass is only counted; a kept page gives back its spare room.
+        auto& items = Current().Items;
+        if (report_.PrintState.FinalPass) {
+            items.shrink_to_fit();
+        } else {
+            items = {};
         }
     }
 
     void NewPage() {
         EndPage();
         StartPage();
+    }
+
+    // The page within the group and, once the first pass has counted them, the group's pages.
+    void UpdateGroupPage() {
+        TPrintState& state = report_.PrintState;
+        const auto page = static_cast<std::size_t>(state.PageNo - 1);
+        if (page >= knownGroupStarts_.size()) {
+            state.GroupPageNo = state.PageNo - groupStart_ + 1;
+            state.GroupTotalPages = 0;
+            return;
+        }
+        const int start = knownGroupStarts_[page];
+        state.GroupPageNo = state.PageNo - start + 1;
+        state.GroupTotalPages = static_cast<int>(
+            std::count(knownGroupStarts_.begin(), knownGroupStarts_.end(), start));
     }
 
     void NextColumnOrPage() {
@@ -317,7 +356,9 @@ class TBuilder {
                 if (!inGroup_) StartGroup(groupHeader, data);
                 group = value;
             }
-            PlaceBody(Evaluate(*data));
+            TBandInstance row = Evaluate(*data);
+            const int keep = KeptFooterHeight(dataset, groupHeader, groupFooter, group);
+            PlaceBody(std::move(row), true, keep);
             dataset.Next();
         }
         // Footers show the last row.
@@ -327,13 +368,25 @@ class TBuilder {
         inMaster_ = false;
     }
 
-    // The height of the bands that follow a header before the first data row, and that row.
+    // The height of a group footer kept together with the current row, when that row is the
+    // last of its group; else 0. Looks one row ahead and steps back.
+    int KeptFooterHeight(TReportDataset& dataset, const TBandPlan* groupHeader,
+                         const TBandPlan* groupFooter, const QString& group) {
+        if (!groupFooter || !groupFooter->Band->KeepTogether) return 0;
+        dataset.Next();
+        const bool last =
+            dataset.Eof() || (groupHeader && GroupKey(groupHeader->Band->DataSet) != group);
+        dataset.Prior();
+        return last ? std::max(groupFooter->Band->dy, 0) : 0;
+    }
+
     QString GroupKey(const QString& condition) {
         QString key = Expand(condition);
         if (report_.OnGroupKey) report_.OnGroupKey(condition, key);
         return key;
     }
 
+    // The height of the bands that follow a header before the first data row, and that row.
     static int FirstRowHeight(const TBandPlan* groupHeader, const TBandPlan* data) {
         const int header = groupHeader ? std::max(groupHeader->Band->dy, 0) : 0;
         return header + std::max(data->Band->dy, 0);
@@ -342,6 +395,8 @@ class TBuilder {
     void StartGroup(const TBandPlan* header, const TBandPlan* data) {
         if (header) PlaceBody(Evaluate(*header), true, FirstRowHeight(nullptr, data));
         inGroup_ = true;
+        groupStart_ = report_.PrintState.PageNo;
+        UpdateGroupPage();
     }
 
     // A footer moved to a new page gets the group's header again.
@@ -430,7 +485,9 @@ class TBuilder {
     }
 
     // Stretched framed text grows to hold its lines; the band grows by the largest growth and
-    // all its stretched framed text with it, so that framed rows stay even.
+    // all its stretched framed text with it, so that framed rows stay even. Other objects lying
+    // below the top of the growth (a heading's points under its name, table headings under a
+    // long name) move down with it.
     void Stretch(TBandInstance& instance) {
         int growth = 0;
         for (const std::size_t index : instance.Stretched) {
@@ -440,9 +497,20 @@ class TBuilder {
         }
         if (growth <= 0) return;
         instance.Height += growth;
+        // Growth starts below the highest bottom of the stretched texts that needed it.
+        int growthTop = INT_MAX;
+        std::vector<bool> stretched(instance.Items.size(), false);
         for (const std::size_t index : instance.Stretched) {
             QRect& rect = instance.Items[index].Rect;
+            const int needed = StretchedHeight(*instance.Items[index].Style,
+                                               static_cast<int>(instance.Items[index].Lines.size()));
+            if (needed > rect.height()) growthTop = std::min(growthTop, rect.y() + rect.height());
             rect.setHeight(rect.height() + growth);
+            stretched[index] = true;
+        }
+        for (std::size_t i = 0; i < instance.Items.size(); ++i) {
+            QRect& rect = instance.Items[i].Rect;
+            if (!stretched[i] && rect.y() >= growthTop) rect.translate(0, growth);
         }
     }
 
@@ -455,13 +523,53 @@ class TBuilder {
         item.Style = StyleOf(view, working);
         if (working.Kind() == TViewKind::vkMemo) {
             const auto& memo = static_cast<const TMemoView&>(working);
-            item.Lines = LayoutLines(*item.Style, item.Rect, ExpandLines(memo.Lines));
+            const QStringList lines = ExpandLines(memo.Lines);
+            bool overflow = false;
+            item.Lines = LayoutLines(*item.Style, item.Rect, lines, &overflow);
+            if (overflow) ShrinkToFit(item, lines);
+            Share(item.Lines);
             if (memo.Stretched() && !memo.Rotated())
                 instance.Stretched.push_back(instance.Items.size());
         } else if (working.Kind() == TViewKind::vkPicture) {
             item.Picture = static_cast<const TPictureView&>(working).Picture;
         }
         instance.Items.push_back(std::move(item));
+    }
+
+    // One-line texts that print again (entries, grade names) share one copy: a class's
+    // crosstab prints a million of them.
+    void Share(QStringList& lines) {
+        // Bounded, for reports whose texts hardly repeat.
+        constexpr qsizetype kMaxShared = 100000;
+        if (lines.size() != 1) return;
+        const auto found = shared_.constFind(lines.first());
+        if (found != shared_.constEnd()) {
+            lines = *found;
+            return;
+        }
+        if (shared_.size() >= kMaxShared) shared_.clear();
+        shared_.insert(lines.first(), lines);
+    }
+
+    // A word wider than its wrapped frame is printed whole in a font small enough to fit.
+    void ShrinkToFit(TPreparedItem& item, const QStringList& lines) {
+        const TItemStyle& base = *item.Style;
+        const double room = LineRoom(base, item.Rect);
+        int pixels = base.Font.pixelSize();
+        for (bool overflow = true; overflow && pixels > 1;) {
+            double widest = 0;
+            for (const QString& line : item.Lines)
+                widest = std::max(widest, TextWidth(item.Style->Metrics, line));
+            pixels = std::min(pixels - 1, static_cast<int>(pixels * room / widest));
+            item.Style = ShrunkStyle(base, pixels);
+            item.Lines = LayoutLines(*item.Style, item.Rect, lines, &overflow);
+        }
+    }
+
+    const TItemStyle* ShrunkStyle(const TItemStyle& style, int pixels) {
+        const TItemStyle*& shrunk = shrunk_[{&style, pixels}];
+        if (!shrunk) shrunk = out_.AddStyle(style.WithFontPixelSize(pixels));
+        return shrunk;
     }
 
     // The copy of an object that the enter-object event may change, reset for every print.
@@ -526,6 +634,10 @@ class TBuilder {
         if (own == QLatin1String("PAGE#")) return QString::number(report_.PrintState.PageNo);
         if (own == QLatin1String("TOTALPAGES"))
             return QString::number(report_.PrintState.TotalPages);
+        if (own == QLatin1String("GROUPPAGE#"))
+            return QString::number(report_.PrintState.GroupPageNo);
+        if (own == QLatin1String("GROUPTOTALPAGES"))
+            return QString::number(report_.PrintState.GroupTotalPages);
         report_.Warn(QStringLiteral("Unknown name [%1].").arg(name));
         return {};
     }
@@ -549,12 +661,19 @@ class TBuilder {
     bool fresh_ = true;
     bool inMaster_ = false;
     bool inGroup_ = false;
+    bool grouped_ = false;
+    // The page the current (or last) group started on.
+    int groupStart_ = 1;
+    std::vector<int> groupStarts_;
+    const std::vector<int> knownGroupStarts_;
     const TCrossChunk* chunk_ = nullptr;
     TCountedDataset masterRow_{1};
     TCountedDataset crossRow_{1};
 
     std::map<const TView*, std::unique_ptr<TView>> working_;
     std::map<const TView*, const TItemStyle*> styles_;
+    std::map<std::pair<const TItemStyle*, int>, const TItemStyle*> shrunk_;
+    QHash<QString, QStringList> shared_;
 };
 
 }  // namespace
@@ -563,6 +682,7 @@ TPrepareResult PrepareReport(TReport& report, const TPrepareOptions& options) {
     TPrepareResult result;
     const int passes = report.NeedsTwoPasses() ? 2 : 1;
     int total = 0;
+    std::vector<int> groupStarts;
     try {
         for (int pass = 1; pass <= passes; ++pass) {
             auto prepared = std::make_shared<TPreparedReport>();
@@ -570,7 +690,9 @@ TPrepareResult PrepareReport(TReport& report, const TPrepareOptions& options) {
             report.PrintState = TPrintState();
             report.PrintState.TotalPages = pass == 2 ? total : 0;
             report.PrintState.FinalPass = pass == passes;
-            TBuilder(report, options, *prepared, pass).Run();
+            TBuilder builder(report, options, *prepared, pass, std::move(groupStarts));
+            builder.Run();
+            groupStarts = builder.GroupStarts();
             total = prepared->PageCount();
             prepared->Warnings = report.PrintState.Warnings;
             if (pass == passes) result.Prepared = std::move(prepared);

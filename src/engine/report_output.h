@@ -1,48 +1,24 @@
 #pragma once
-// Output of prepared reports: PDF without a dialog, printing through the system print
-// dialog, and preparation with a progress window that can be cancelled.
+// Output of prepared reports without a dialog: painting pages on a paged device, and PDF.
 
 #include <QString>
-#include <memory>
-
-#include "report_builder.h"
+#include <vector>
 
 class QIODevice;
-class QPrinter;
-class QWidget;
+class QPagedPaintDevice;
 
 namespace tq {
 
-class TReport;
 class TPreparedReport;
+
+// Paints the pages of `order` (indices) one per device page; the painter maps design units to
+// the device's `resolution` (dots per inch). Throws TReportError.
+void PaintPages(QPagedPaintDevice& device, const TPreparedReport& report,
+                const std::vector<int>& order, int resolution);
 
 // Writes every page as a PDF document. Throws TReportError.
 void WritePdf(const TPreparedReport& report, QIODevice& device);
 // The same into a file, atomically: a failed write leaves the previous file untouched.
 void WritePdfFile(const TPreparedReport& report, const QString& path);
-
-// Which pages to print, counted from 1 (ToPage 0 means the last page), and how many copies.
-struct TPrintJob {
-    int FromPage = 1;
-    int ToPage = 0;
-    int Copies = 1;
-    bool Collate = true;
-};
-
-// Prints on a printer that is set up; copies the printer cannot make itself are made by
-// printing the pages again (in sets when collated). Throws TReportError.
-void PrintPages(const TPreparedReport& report, QPrinter& printer, const TPrintJob& job);
-// The printer reports go to: the engine's current printer, else the system's default. It is
-// kept for the whole run (made again when the current printer changes), so that what is chosen
-// in its setup and print dialogs stays chosen.
-QPrinter& ReportPrinter();
-// Shows the system print dialog with 1 copy, collated, pages 1 to the last and page ranges
-// allowed, then prints the chosen pages. False when the dialog was cancelled or printing
-// failed (the failure is shown in an error box).
-bool PrintWithDialog(const TPreparedReport& report, QWidget* parent);
-
-// Prepares the report; a progress window appears when it takes a while, and its Cancel button
-// stops the preparation. A failure is shown in an error box ("The report cannot be prepared").
-TPrepareResult PrepareWithProgress(TReport& report, QWidget* parent);
 
 }  // namespace tq

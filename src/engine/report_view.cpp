@@ -81,6 +81,7 @@ void TBandView::Assign(const TView& source) {
         DataSet = band->DataSet;
         NewPageAfter = band->NewPageAfter;
         RepeatOnNewPage = band->RepeatOnNewPage;
+        KeepTogether = band->KeepTogether;
     }
 }
 

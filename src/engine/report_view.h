@@ -91,6 +91,9 @@ class TBandView : public TView {
     // Master and group headers: printed again at the top of every page (and column) that
     // continues their rows. On by default for those two kinds.
     bool RepeatOnNewPage = false;
+    // Group footer: never printed apart from the last row of its group; when the two do not fit
+    // together, that row moves to the next page (or column) with it.
+    bool KeepTogether = false;
 };
 
 // How framed text sets its lines.

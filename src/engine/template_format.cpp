@@ -137,6 +137,7 @@ class TTemplateWriter {
         Text("dataset", band.DataSet);
         Int("newPageAfter", band.NewPageAfter);
         Int("repeatOnNewPage", band.RepeatOnNewPage);
+        Int("keepTogether", band.KeepTogether);
         xml_.writeEndElement();
     }
 
@@ -309,6 +310,7 @@ class TTemplateReader {
         band->DataSet = Text("dataset");
         band->NewPageAfter = Bool("newPageAfter", false);
         band->RepeatOnNewPage = Bool("repeatOnNewPage", band->RepeatOnNewPage);
+        band->KeepTogether = Bool("keepTogether", false);
         xml_.skipCurrentElement();
         return band;
     }

@@ -8,36 +8,9 @@ namespace tq {
 
 namespace {
 
-// The number of leading characters of `word` that fit into `limit` sub-units: at least one
-// character, never half of a surrogate pair.
-int FittingLength(const QFontMetricsF& metrics, const QString& word, double limit) {
-    int low = 1;
-    int high = static_cast<int>(word.size());
-    while (low < high) {
-        const int middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(word.left(middle)) <= limit) {
-            low = middle;
-        } else {
-            high = middle - 1;
-        }
-    }
-    if (low < word.size() && word.at(low).isLowSurrogate()) ++low;
-    return low;
-}
-
-// Adds the pieces of a word too wide for a line; returns the last piece, which starts the next
-// line.
-QString BreakWord(QString word, const QFontMetricsF& metrics, double limit, QStringList& out) {
-    while (word.size() > 1 && metrics.horizontalAdvance(word) > limit) {
-        const int length = FittingLength(metrics, word, limit);
-        if (length >= word.size()) break;
-        out << word.left(length);
-        word = word.mid(length);
-    }
-    return word;
-}
-
-void WrapLine(const QString& line, const QFontMetricsF& metrics, double limit, QStringList& out) {
+// A word wider than the line by itself keeps a line of its own: words are never broken.
+void WrapLine(const QString& line, const TAdvanceFunction& advance, double limit,
+              QStringList& out, bool& overflow) {
     QString current;
     double currentWidth = 0;
     qsizetype pos = 0;
@@ -48,15 +21,16 @@ void WrapLine(const QString& line, const QFontMetricsF& metrics, double limit, Q
         while (end < line.size() && line.at(end) != QLatin1Char(' ')) ++end;
         const QString token = line.mid(pos, end - pos);
         pos = end;
-        const double tokenWidth = metrics.horizontalAdvance(token);
+        const double tokenWidth = advance(token);
         if (currentWidth + tokenWidth <= limit) {
             current += token;
             currentWidth += tokenWidth;
             continue;
         }
         if (!current.isEmpty()) out << current;
-        current = BreakWord(token.trimmed(), metrics, limit, out);
-        currentWidth = metrics.horizontalAdvance(current);
+        current = token.trimmed();
+        currentWidth = advance(current);
+        overflow = overflow || currentWidth > limit;
     }
     out << current;
 }
@@ -79,16 +53,19 @@ double TextWidth(const QFontMetricsF& metrics, const QString& text) {
     return metrics.horizontalAdvance(text) / kTextScale;
 }
 
-QStringList WrapLines(const QStringList& lines, const QFontMetricsF& metrics, double width) {
+QStringList WrapLines(const QStringList& lines, const TAdvanceFunction& advance, double width,
+                      bool* overflow) {
     const double limit = width * kTextScale;
     QStringList out;
+    bool wide = false;
     for (const QString& line : lines) {
-        if (metrics.horizontalAdvance(line) <= limit) {
+        if (advance(line) <= limit) {
             out << line;
         } else {
-            WrapLine(line, metrics, limit, out);
+            WrapLine(line, advance, limit, out, wide);
         }
     }
+    if (overflow) *overflow = wide;
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QStringList>
+#include <functional>
 
 namespace tq {
 
@@ -20,9 +21,13 @@ QFont ScaledFont(const QString& name, int pointSize, int style);
 double LineHeight(const QFontMetricsF& metrics);
 // Width of a text in design units.
 double TextWidth(const QFontMetricsF& metrics, const QString& text);
-// Breaks every line that is wider than `width` design units at blanks, and inside words that
-// are wider by themselves.
-QStringList WrapLines(const QStringList& lines, const QFontMetricsF& metrics, double width);
+// The width of a text in sub-units.
+using TAdvanceFunction = std::function<double(const QString& text)>;
+// Breaks every line that is wider than `width` design units at blanks, never inside a word: a
+// word wider than `width` by itself gets a line of its own, and `overflow` (when given) tells
+// that some did.
+QStringList WrapLines(const QStringList& lines, const TAdvanceFunction& advance, double width,
+                      bool* overflow = nullptr);
 // The height in design units that `lineCount` lines need inside a frame.
 int TextBlockHeight(const QFontMetricsF& metrics, int lineCount);
 

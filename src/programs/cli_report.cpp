@@ -190,6 +190,8 @@ int RunReport(const TCliArguments& args, std::ostream& out, std::ostream& err,
     const int code = OpenBook(args.Operands[1], args, err, environment, loaded);
     if (code != kExitOk) return code;
     reports.AssignGradebook(*loaded.Book);
+    // Only the report component's copy is printed: a large class need not be held twice.
+    loaded.Book.reset();
     ApplyPrintRequest(request, args, reports.ReportGradebook());
 
     const TPrepareResult result = PrepareReport(reports.Report());

@@ -26,14 +26,13 @@ bool TStudentSource::Eof() const {
     return FParent.Cursor.CurrentStudent > FParent.Cursor.LastStudent;
 }
 
-// Grades at positions 0 and 1 never change the category (2 is the lowest that does).
-void TGradeSource::TakeCategory(bool onlyWhenChanged) {
+// Every visited grade makes its category the current one, so that a category footer printed
+// after the last grade of its group describes that group, wherever the grade stands.
+void TGradeSource::TakeCategory() {
     const TGradebookData& book = FParent.ReportGradebook();
     TReportCursor& c = FParent.Cursor;
-    if (c.CurrentGrade < 2 || c.CurrentGrade > c.LastGrade || !book.Grades.InRange(c.CurrentGrade))
-        return;
-    const int category = book.Grades[c.CurrentGrade].CategoryIndex;
-    if (!onlyWhenChanged || category != c.CurrentCategory) c.CurrentCategory = category;
+    if (c.CurrentGrade > c.LastGrade || !book.Grades.InRange(c.CurrentGrade)) return;
+    c.CurrentCategory = book.Grades[c.CurrentGrade].CategoryIndex;
 }
 
 void TGradeSource::First() {
@@ -42,19 +41,19 @@ void TGradeSource::First() {
     c.LastGrade = book.Grades.Count() - 1;
     c.CurrentGrade = book.FirstPrintGrade();
     c.PreviousGrade = 0;
-    TakeCategory(false);
+    TakeCategory();
 }
 
 void TGradeSource::Next() {
     TReportCursor& c = FParent.Cursor;
     c.PreviousGrade = c.CurrentGrade;
     c.CurrentGrade = FParent.ReportGradebook().NextPrintGrade(c.CurrentGrade);
-    TakeCategory(true);
+    TakeCategory();
 }
 
 void TGradeSource::Prior() {
     FParent.Cursor.CurrentGrade = FParent.Cursor.PreviousGrade;
-    TakeCategory(false);
+    TakeCategory();
 }
 
 bool TGradeSource::Eof() const { return FParent.Cursor.CurrentGrade > FParent.Cursor.LastGrade; }
@@ -136,6 +135,7 @@ bool TGradesSource::Eof() const {
 void TChartSource::Init() {
     FParent.Cursor.ChartRow = 0;
     FParent.Cursor.ChartNameTail.clear();
+    if (!FParent.Chart()) FParent.WarnNoChartRows();
 }
 
 void TChartSource::Next() { ++FParent.Cursor.ChartRow; }

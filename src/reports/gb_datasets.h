@@ -37,7 +37,7 @@ class TGradeSource : public TGBDataset {
     bool Eof() const override;
 
   private:
-    void TakeCategory(bool onlyWhenChanged);
+    void TakeCategory();
 };
 
 // One row per (student, grade) pair: students outer, grades inner.

@@ -308,7 +308,9 @@ void TGBReport::EnsureTeacherAndSchool() {
 void TGBReport::UpdateTotalPagesPass() {
     bool found = false;
     for (int p = 0; p < PageCount() && !found; ++p)
-        found = FindMemoWith(Page(p), QStringLiteral("[total pages]")) != nullptr;
+        for (const QString& total : {QStringLiteral("[total pages]"),
+                                     QStringLiteral("[group total pages]")})
+            found = found || FindMemoWith(Page(p), total) != nullptr;
     TwoPass = found;
 }
 

@@ -42,10 +42,14 @@ std::optional<QString> AverageText(const TGradebookData& book, const QString& ki
 }
 
 // The average kind of "<prefix> Average Number", "... Letter" or "... Number and Letter".
-QString AverageKind(const QString& name, const QString& prefix) {
-    for (const char* kind : {"Number", "Letter", "Number and Letter"})
-        if (name == prefix + QLatin1String(" Average ") + QLatin1String(kind))
-            return QLatin1String(kind);
+// Asked for every printed value, so it compares without building texts.
+QString AverageKind(const QString& name, QLatin1String prefix) {
+    static const QLatin1String average(" Average ");
+    if (!name.startsWith(prefix) || !QStringView(name).mid(prefix.size()).startsWith(average))
+        return {};
+    const QStringView kind = QStringView(name).mid(prefix.size() + average.size());
+    for (const char* known : {"Number", "Letter", "Number and Letter"})
+        if (kind == QLatin1String(known)) return QLatin1String(known);
     return {};
 }
 
@@ -65,10 +69,33 @@ int EntryForm(const QString& name) {
         {"Percent", efPercent},
         {"Percent * Weight", efWeightedPercent},
     };
-    if (name == QLatin1String("Grade Entry")) return DataSettings().GradeEntryPrintKind;
+    static const QLatin1String prefix("Grade Entry");
+    if (!name.startsWith(prefix)) return -1;
+    if (name.size() == prefix.size()) return DataSettings().GradeEntryPrintKind;
+    if (name.at(prefix.size()) != QLatin1Char(' ')) return -1;
+    const QStringView suffix = QStringView(name).mid(prefix.size() + 1);
     for (const TForm& form : forms)
-        if (name == QLatin1String("Grade Entry ") + QLatin1String(form.Suffix)) return form.Form;
+        if (suffix == QLatin1String(form.Suffix)) return form.Form;
     return -1;
+}
+
+// An excused entry has no number, letter or percent: a parent would read "0%" or a bare "="
+// as a zero. Its percents print blank and its other forms print what the teacher typed
+// ("EX illness").
+std::string PrintedEntry(const TGradebookData& book, int i, int j, int form) {
+    if (book.ParseEntry(book.Entry(i, j)).Kind != ekExcused)
+        return book.EntryText(i, j, form);
+    if (form == efPercent || form == efWeightedPercent) return {};
+    if (form == efNote) return book.EntryText(i, j, form);
+    return book.Entry(i, j);
+}
+
+// How "Grade Entry" prints, for a report's subtitle ("Grade entries as entered").
+QString EntryKindText() {
+    static const char* const kinds[] = {"as entered", "curved", "as numbers", "as letters",
+                                        "as numbers and letters"};
+    const int kind = DataSettings().GradeEntryPrintKind;
+    return kind >= 0 && kind < 5 ? QLatin1String(kinds[kind]) : QString();
 }
 
 QString ChartDescriptionText(const TChartDescription& chart) {
@@ -152,7 +179,7 @@ std::optional<QString> TGBReports::StudentValue(const QString& name) {
     if (name == QLatin1String("Student Index")) return Text(book_->StudentLabel(j, 3));
     if (name == QLatin1String("Student Notes")) return Text(student.Notes);
     if (name == QLatin1String("Student Notes First Line Only")) return FirstLine(student.Notes);
-    const QString kind = AverageKind(name, QStringLiteral("Student"));
+    const QString kind = AverageKind(name, QLatin1String("Student"));
     if (kind.isEmpty()) return std::nullopt;
     AverageCurrentStudent();
     return AverageText(*book_, kind, student.AverageValid, student.Average);
@@ -166,7 +193,7 @@ std::optional<QString> TGBReports::EntryValue(const QString& name) {
     }
     const int form = EntryForm(name);
     if (form < 0) return std::nullopt;
-    return Text(book_->EntryText(i, Cursor.CurrentStudent, form));
+    return Text(PrintedEntry(*book_, i, Cursor.CurrentStudent, form));
 }
 
 std::optional<QString> TGBReports::GradeValue(const QString& name) const {
@@ -188,7 +215,7 @@ std::optional<QString> TGBReports::GradeValue(const QString& name) const {
     if (name == QLatin1String("Grade Curved Yes or No")) return YesNo(grade.Curve);
     if (name == QLatin1String("Grade Curve Amount"))
         return grade.Curve ? QString::number(grade.CurveAmount, 'g', 15) : QString();
-    const QString kind = AverageKind(name, QStringLiteral("Class"));
+    const QString kind = AverageKind(name, QLatin1String("Class"));
     if (kind.isEmpty()) return std::nullopt;
     return AverageText(*book_, kind, grade.ClassAverageValid, grade.ClassAverage);
 }
@@ -242,6 +269,18 @@ std::optional<QString> TGBReports::GeneralValue(const QString& name) const {
     // The first of two passes knows no total yet.
     if (name == QLatin1String("Total Pages"))
         return QString::number(state.TotalPages > 0 ? state.TotalPages : state.PageNo);
+    if (name == QLatin1String("Group Page Number")) return QString::number(state.GroupPageNo);
+    if (name == QLatin1String("Group Total Pages"))
+        return QString::number(state.GroupTotalPages > 0 ? state.GroupTotalPages
+                                                         : state.GroupPageNo);
+    if (name == QLatin1String("Entry Print Kind")) return EntryKindText();
+    if (name == QLatin1String("Curved Shading Legend")) {
+        const bool curves = std::any_of(book.Grades.begin(), book.Grades.end(),
+                                        [](const auto& grade) { return grade->Curve; });
+        return curves && ShadesCurvedEntries()
+                   ? QStringLiteral("Shaded entries are curved: they include their grade's curve.")
+                   : QString();
+    }
     return std::nullopt;
 }
 
@@ -250,8 +289,11 @@ std::optional<QString> TGBReports::ChartValue(const QString& name) {
         QLatin1String("Chart Description"), QLatin1String("Chart Number"),
         QLatin1String("Chart Inits"), QLatin1String("Chart Value"), QLatin1String("Chart Name")};
     if (std::find(std::begin(names), std::end(names), name) == std::end(names)) return std::nullopt;
-    // Without a charts window (the designer) charts print nothing.
-    if (!chart_) return QString();
+    // Without a charts window (the designer, the command line) charts print nothing.
+    if (!chart_) {
+        WarnNoChartRows();
+        return QString();
+    }
     const int row = Cursor.ChartRow;
     if (name == names[1]) return QString::number(row + 1);
     const TChartDescription description = chart_->Description();

@@ -9,8 +9,9 @@ namespace tq {
 
 namespace {
 
-// The system's button-face grey behind curved grade entries.
-const QColor kCurvedShade(0xF0, 0xF0, 0xF0);
+// The classic button-face grey behind curved grade entries: a lighter grey does not show on
+// paper.
+const QColor kCurvedShade(0xD4, 0xD0, 0xC8);
 
 }  // namespace
 
@@ -57,18 +58,21 @@ void TGBReports::StartReport() {
     TGradebookData& book = *book_;
     Cursor.AveragedStudent = -1;
     AssignInitials(book.Students);
+    // The private copy cannot change while the report runs, so its averages and statistics are
+    // computed once here, not at every page. Ordering by average needs them too. Averaging
+    // leaves the last student's totals in the categories, so the book's totals come after.
+    book.RecalcAll();
     book.ComputeCategoryTotals();
     if (report_.GradeSort() != goNone) book.OrderGrades(report_.GradeSort());
-    if (report_.StudentSort() != soNone) {
-        // Ordering by average needs the averages of this book.
-        if (report_.StudentSort() == soAverage) book.RecalcAll();
-        book.Students.OrderBy(report_.StudentSort());
-    }
+    if (report_.StudentSort() != soNone) book.Students.OrderBy(report_.StudentSort());
 }
 
-void TGBReports::StartPage(int) {
-    Cursor.AveragedStudent = -1;
-    book_->RecalcAll();
+void TGBReports::StartPage(int) { Cursor.AveragedStudent = -1; }
+
+void TGBReports::WarnNoChartRows() {
+    report_.Warn(QStringLiteral(
+        "No chart is shown, so the chart rows are left out: chart reports print from the "
+        "charts window."));
 }
 
 void TGBReports::EnterObject(TView& view) {
@@ -90,11 +94,15 @@ void TGBReports::EnterObject(TView& view) {
     if (view.Kind() == TViewKind::vkMemo) ShadeEntry(view);
 }
 
+bool TGBReports::ShadesCurvedEntries() const {
+    const TDataSettings& settings = DataSettings();
+    return report_.UseShadedGrades() && settings.ShadeCurvedGrades &&
+           settings.GradeEntryPrintKind != 0;
+}
+
 void TGBReports::ShadeEntry(TView& view) const {
     const auto& memo = static_cast<const TMemoView&>(view);
-    const TDataSettings& settings = DataSettings();
-    if (!report_.UseShadedGrades() || !settings.ShadeCurvedGrades || memo.Lines.isEmpty() ||
-        settings.GradeEntryPrintKind == 0 ||
+    if (!ShadesCurvedEntries() || memo.Lines.isEmpty() ||
         !memo.Lines.first().contains(QLatin1String("Grade Entry")))
         return;
     const bool curved = book_->IsEntryCurved(Cursor.CurrentGrade, Cursor.CurrentStudent);

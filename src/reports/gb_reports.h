@@ -54,6 +54,9 @@ class TGBReports {
     // The chart the chart dataset and variables read; null (no rows) when there is none.
     void SetChart(const TChartProvider* chart) { chart_ = chart; }
     const TChartProvider* Chart() const { return chart_; }
+    // Tells the running report that its chart rows and values are left out because no chart
+    // is shown (chart reports print from the charts window).
+    void WarnNoChartRows();
 
     // The engine's events, connected to the report at construction.
     // Stores the text of `name` in `value`, or leaves it empty for the engine.
@@ -72,6 +75,8 @@ class TGBReports {
     std::optional<QString> ChartValue(const QString& name);
     void AverageCurrentStudent();
     void ShadeEntry(TView& view) const;
+    // Whether grade-entry cells of curved entries are shaded in this report.
+    bool ShadesCurvedEntries() const;
 
     std::unique_ptr<TGradebookData> book_;
     TGBReport report_;

@@ -27,7 +27,7 @@
 #include "preview_window.h"
 #include "prompter.h"
 #include "report_list.h"
-#include "report_output.h"
+#include "report_printing.h"
 #include "report_types.h"
 #include "settings_store.h"
 

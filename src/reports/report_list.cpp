@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "prompter.h"
 #include "settings_store.h"
@@ -15,6 +16,19 @@ namespace {
 const QString kLineBreak = QStringLiteral("\r\n");
 
 bool IsExistingFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+// Appends those of `paths` that `items` does not list yet, so that a standard report listed
+// already is not offered twice.
+void AppendUnlisted(QStringList& items, const QStringList& paths) {
+    const auto listed = [&items](const QString& path) {
+        const QString wanted = QDir::cleanPath(QDir::fromNativeSeparators(path));
+        return std::any_of(items.begin(), items.end(), [&wanted](const QString& item) {
+            return QDir::cleanPath(QDir::fromNativeSeparators(item)) == wanted;
+        });
+    };
+    for (const QString& path : paths)
+        if (!listed(path)) items << path;
+}
 
 }  // namespace
 
@@ -47,7 +61,7 @@ void TGBReportList::LoadReportList(const TSettingsStore& store, const QString& p
         stored.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
     const bool storedAny = !items.isEmpty();
     const auto missing = items.removeIf([](const QString& path) { return !IsExistingFile(path); });
-    if (!storedAny || missing > 0) items << DefaultReportList(programFolder);
+    if (!storedAny || missing > 0) AppendUnlisted(items, DefaultReportList(programFolder));
     // The list is complete before the message shows, so a reload meanwhile finds it whole.
     Items = items;
     Touch();

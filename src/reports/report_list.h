@@ -47,8 +47,8 @@ class TGBReportList {
     int Selected = -1;
 
     // Reads the list from the store: the standard reports when nothing is stored; otherwise the
-    // stored entries whose files exist, followed by the standard reports (after a message) when
-    // some did not. Stamps `Changed`.
+    // stored entries whose files exist, followed by the standard reports not listed among them
+    // (after a message) when some did not exist. Stamps `Changed`.
     void LoadReportList(const TSettingsStore& store, const QString& programFolder);
     void SaveReportList(TSettingsStore& store) const;
     // One display name per entry, in order.

@@ -61,6 +61,10 @@ const std::array<TGBReportVariableRecord, kGBReportVariableCount> GBReportVariab
     {" Chart Inits", vsChart},
     {" Chart Value", vsChart},
     {" Chart Name", vsChart},
+    // Page numbers within a group (a student's pages of a progress report), after the rows
+    // every report knows.
+    {" Group Page Number", vsGeneral},
+    {" Group Total Pages", vsGeneral},
 }};
 
 bool IsListedVariable(const QString& name) {

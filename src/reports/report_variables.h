@@ -23,7 +23,9 @@ struct TGBReportVariableRecord {
     int Scope;
 };
 
-constexpr int kGBReportVariableCount = 58;
+// The 58 variables every gradebook report knows, and the page numbers within a group (a
+// student's section of a progress report).
+constexpr int kGBReportVariableCount = 60;
 extern const std::array<TGBReportVariableRecord, kGBReportVariableCount> GBReportVariables;
 
 // Whether `name` (without brackets) is one of the listed variables.

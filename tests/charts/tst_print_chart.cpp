@@ -52,6 +52,8 @@ void WriteTextTemplate(const QString& path) {
     TReportPage& page = report.AddPage();
     AddTestBand(page, TBandKind::bkPageHeader, 40, 60);
     page.AddMemo(QRect(10, 45, 600, 40)).Lines = QStringList{QStringLiteral("[Chart Description]")};
+    page.AddMemo(QRect(10, 85, 600, 14)).Lines =
+        QStringList{QStringLiteral("Teacher: [Teacher], [Class Name]")};
     AddTestBand(page, TBandKind::bkMasterData, 120, 24, QStringLiteral("ChartSource"));
     page.AddMemo(QRect(10, 122, 300, 18)).Lines = QStringList{QStringLiteral("[Chart Name]")};
     page.AddMemo(QRect(320, 122, 100, 18)).Lines = QStringList{QStringLiteral("[Chart Value]")};
@@ -77,6 +79,7 @@ class TestPrintChart : public QObject {
     void oneGradesResultsAreNamedByStudent();
     void missingTemplateIsReportedAndNothingPrints();
     void printCommandNeedsAReportComponent();
+    void chartIsHeadedWithTheChartedBook();
 
   private:
     QTemporaryDir runtime_;
@@ -218,6 +221,27 @@ void TestPrintChart::printCommandNeedsAReportComponent() {
     QVERIFY(print->isEnabled());
     form_->SetPrinting(nullptr);
     QVERIFY(!print->isEnabled());
+}
+
+// The header shows the book being charted: before any other report was printed, and after
+// another class was charted.
+void TestPrintChart::chartIsHeadedWithTheChartedBook() {
+    book_.Teacher = "Ms Park";
+    book_.ClassName = "Biology";
+    dialog_->SetOption(cpDescription);
+    dialog_->PrintChart(*form_, *reports_);
+    TGradebookData other;
+    MakeClassBook(other);
+    other.Teacher = "Mr Cole";
+    other.ClassName = "Chemistry";
+    form_->Load(other, -1, -1);
+    dialog_->PrintChart(*form_, *reports_);
+    form_->Load(book_, -1, -1);
+    QCOMPARE(printing_->Lines.size(), 2);
+    QVERIFY2(printing_->Lines[0].contains(QStringLiteral("Teacher: Ms Park, Biology")),
+             qPrintable(printing_->Lines[0].join('|')));
+    QVERIFY2(printing_->Lines[1].contains(QStringLiteral("Teacher: Mr Cole, Chemistry")),
+             qPrintable(printing_->Lines[1].join('|')));
 }
 
 QTEST_MAIN(TestPrintChart)

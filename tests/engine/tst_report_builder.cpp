@@ -1,6 +1,7 @@
 // Preparation of reports: page bands on every page, master and group bands, new page on group,
-// crosstabs across pages, two passes for the page total, word wrap and stretching, page breaks,
-// names the engine answers, events, columns, cancelling and failures.
+// group footers kept with their last row, page numbers within groups, crosstabs across pages,
+// two passes for the page total, word wrap and stretching, page breaks, names the engine
+// answers, events, columns, cancelling and failures.
 
 #include <QtTest>
 
@@ -97,12 +98,15 @@ class TestReportBuilder : public QObject {
     void newPageOnGroup();
     void headersRepeatOnContinuationPages();
     void headersStayWithTheirFirstRow();
+    void groupFooterKeptWithItsLastRow();
+    void pageNumbersWithinGroups();
     void emptyDatasetPrintsOnlyPageBands();
     void crosstabAcrossPages_data();
     void crosstabAcrossPages();
     void crosstabWithoutColumns();
     void twoPassesGiveThePageTotal();
     void wordWrapAndStretch();
+    void objectsBelowStretchedTextMoveDown();
     void bandTallerThanThePageIsCut();
     void namesTheEngineAnswers();
     void eventsAndWorkingCopies();
@@ -204,6 +208,47 @@ void TestReportBuilder::headersRepeatOnContinuationPages() {
     f.page.FindBand(TBandKind::bkGroupHeader)->RepeatOnNewPage = false;
     const TPrepareResult plain = f.Prepare();
     QCOMPARE(PageTexts(plain.Prepared->Pages[1]).first(), QStringLiteral("D 44"));
+}
+
+// 46 rows of 20 fill the page to its last unit: the footer that kept together cannot follow
+// alone, so the last row goes with it.
+void TestReportBuilder::groupFooterKeptWithItsLastRow() {
+    Fixture f(46);
+    f.Text(f.Band(TBandKind::bkMasterData, 20, QStringLiteral("Rows")), QStringLiteral("D [Row]"));
+    auto& footer = f.Band(TBandKind::bkGroupFooter, 40);
+    f.Text(footer, QStringLiteral("GF"));
+    const TPrepareResult loose = f.Prepare();
+    QVERIFY(loose.Ok());
+    QCOMPARE(PageTexts(loose.Prepared->Pages.back()), QStringList{"GF"});
+
+    footer.KeepTogether = true;
+    const TPrepareResult kept = f.Prepare();
+    QVERIFY(kept.Ok());
+    QCOMPARE(kept.Prepared->PageCount(), 2);
+    QCOMPARE(PageTexts(kept.Prepared->Pages[0]).last(), QStringLiteral("D 44"));
+    QCOMPARE(PageTexts(kept.Prepared->Pages[1]), QStringList({"D 45", "GF"}));
+}
+
+// A group of 60 rows takes two pages, the last group of 30 one: each page says where it stands
+// in its own group, in the page header and footer alike.
+void TestReportBuilder::pageNumbersWithinGroups() {
+    Fixture f(90);
+    f.groupSize = 60;
+    f.Text(f.Band(TBandKind::bkPageHeader, 20), QStringLiteral("H [GROUPPAGE#]/[GROUPTOTALPAGES]"));
+    auto& group = f.Band(TBandKind::bkGroupHeader, 20, QStringLiteral("[Group]"));
+    group.NewPageAfter = true;
+    f.Text(f.Band(TBandKind::bkMasterData, 20, QStringLiteral("Rows")), QStringLiteral("D [Row]"));
+    f.Band(TBandKind::bkGroupFooter, 20);
+    f.Text(f.Band(TBandKind::bkPageFooter, 20),
+           QStringLiteral("F [GROUPPAGE#]/[GROUPTOTALPAGES] [PAGE#]/[TOTALPAGES]"));
+    const TPrepareResult result = f.Prepare();
+    QVERIFY(result.Ok());
+    QStringList numbers;
+    for (const TPreparedPage& page : result.Prepared->Pages) {
+        const QStringList texts = PageTexts(page);
+        numbers << texts.first() + QLatin1Char(' ') + texts.last();
+    }
+    QCOMPARE(numbers, QStringList({"H 1/2 F 1/2 1/3", "H 2/2 F 2/2 2/3", "H 1/1 F 1/1 3/3"}));
 }
 
 void TestReportBuilder::headersStayWithTheirFirstRow() {
@@ -364,12 +409,36 @@ void TestReportBuilder::wordWrapAndStretch() {
     QCOMPARE(long1.Rect.height(), grown);
     QCOMPARE(page.Items[1].Rect.height(), grown);
     QCOMPARE(page.Items[2].Rect.height(), 20);
+    // A word wider than its frame stays whole, in a font small enough to fit.
     const TPreparedItem& word = page.Items[3];
-    QVERIFY2(word.Lines.size() > 1, "a word wider than its frame is broken");
-    QCOMPARE(word.Lines.join(QString()), QStringLiteral("Supercalifragilisticexpialidocious"));
+    QCOMPARE(word.Lines, QStringList{"Supercalifragilisticexpialidocious"});
+    QVERIFY(word.Style->Font.pixelSize() < page.Items[2].Style->Font.pixelSize());
+    QVERIFY2(TextWidth(word.Style->Metrics, word.Lines.first()) <= 60 - 2 * kTextPadX,
+             qPrintable(word.Style->Font.toString()));
     QCOMPARE(word.Rect.height(), 20);
     const TPreparedItem* after = FindItem(page, QStringLiteral("after"));
     QCOMPARE(after->Rect.top(), kTop + grown);
+}
+
+// A heading that grows moves what lies below it (its points) down, not what stands beside it.
+void TestReportBuilder::objectsBelowStretchedTextMoveDown() {
+    Fixture f(1);
+    auto& header = f.Band(TBandKind::bkReportSummary, 40);
+    auto& heading = f.Text(header, QStringLiteral("one two three four five six seven eight"), 0, 60);
+    heading.dy = 20;
+    heading.Flags = kMemoWordWrap | kMemoStretched;
+    f.Text(header, QStringLiteral("beside"), 70, 60).dy = 20;
+    auto& below = f.Text(header, QStringLiteral("below"), 0, 60);
+    below.y = header.y + 20;
+    below.dy = 20;
+    const TPrepareResult result = f.Prepare();
+    QVERIFY(result.Ok());
+    const TPreparedPage& page = result.Prepared->Pages[0];
+    const TPreparedItem& stretched = page.Items[0];
+    const int growth = stretched.Rect.height() - 20;
+    QVERIFY2(growth > 0, qPrintable(ItemText(stretched)));
+    QCOMPARE(FindItem(page, QStringLiteral("beside"))->Rect.top(), kTop);
+    QCOMPARE(FindItem(page, QStringLiteral("below"))->Rect.top(), kTop + 20 + growth);
 }
 
 void TestReportBuilder::bandTallerThanThePageIsCut() {

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "paper.h"
+#include "report_printing.h"
 #include "report.h"
 
 using namespace tq;

@@ -17,6 +17,7 @@
 #include "render.h"
 #include "report.h"
 #include "report_output.h"
+#include "report_printing.h"
 
 using namespace tq;
 

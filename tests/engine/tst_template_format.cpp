@@ -32,6 +32,7 @@ void FillReport(TReport& report) {
         band.DataSet = QStringLiteral("Source %1").arg(i);
         band.NewPageAfter = i % 2;
         band.RepeatOnNewPage = i % 3;
+        band.KeepTogether = band.BandKind == TBandKind::bkGroupFooter;
     }
     auto& memo = page.AddMemo(QRect(-5, 7, 120, 24));
     memo.Lines =
@@ -135,6 +136,8 @@ void TestTemplateFormat::roundTripKeepsEverything() {
     QVERIFY(band);
     QCOMPARE(band->DataSet, QStringLiteral("Source 3"));
     QVERIFY(band->NewPageAfter);
+    QVERIFY(band->KeepTogether);
+    QVERIFY(!page.FindBand(TBandKind::bkGroupHeader)->KeepTogether);
     const auto& memo = static_cast<const TMemoView&>(page.Object(kBandKindCount));
     QCOMPARE(memo.Lines.size(), 3);
     QCOMPARE(memo.Lines.at(2), QStringLiteral("  two  blanks  "));

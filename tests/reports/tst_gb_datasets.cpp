@@ -122,23 +122,25 @@ class TestGBDatasets : public QObject {
         QCOMPARE(Walk(reports, "GradeSource").size(), 1);
     }
 
-    void categoryChangesFromPositionTwo() {
+    // Every grade, the first two included, makes its category current; stepping back takes the
+    // category of the grade returned to.
+    void categoryFollowsEveryGrade() {
         TGBReports reports;
         TGradebookData& book = reports.ReportGradebook();
         AddCategory(book, "A", 50);
         AddCategory(book, "B", 50);
-        for (int category : {0, 0, 1, 1}) AddGrade(book, "G", 10, category);
+        for (int category : {1, 0, 1, 1}) AddGrade(book, "G", 10, category);
         reports.Cursor.CurrentCategory = 7;
         TReportDataset& source = *reports.Report().FindDataset(QStringLiteral("GradeSource"));
         source.First();
-        QCOMPARE(reports.Cursor.CurrentCategory, 7);
+        QCOMPARE(reports.Cursor.CurrentCategory, 1);
         source.Next();
-        QCOMPARE(reports.Cursor.CurrentCategory, 7);
+        QCOMPARE(reports.Cursor.CurrentCategory, 0);
         source.Next();
         QCOMPARE(reports.Cursor.CurrentCategory, 1);
         source.Prior();
         QCOMPARE(reports.Cursor.CurrentGrade, 1);
-        QCOMPARE(reports.Cursor.CurrentCategory, 1);
+        QCOMPARE(reports.Cursor.CurrentCategory, 0);
     }
 
     void priorAfterAStudentChange() {

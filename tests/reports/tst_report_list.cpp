@@ -52,6 +52,7 @@ class TestReportList : public QObject {
     void noStoredListGivesTheDefaults_data();
     void noStoredListGivesTheDefaults();
     void missingEntriesAreDroppedOnceWithOneMessage();
+    void standardReportsListedAlreadyAreNotAddedAgain();
     void everyLoadReportsMissingFilesAgain();
     void reloadWhileTheMessageIsOpenDoesNotShowItAgain();
     void savedListComesBackInOrder();
@@ -131,6 +132,21 @@ void TestReportList::missingEntriesAreDroppedOnceWithOneMessage() {
     QCOMPARE(list_.Items, QStringList({stored[0], stored[2], stored[3]}) + Defaults());
     QCOMPARE(store_->ReadText(kReportsSection, kReportListValue),
              stored.join(QStringLiteral("\r\n")));
+}
+
+// A missing entry brings back only the standard reports the list lacks, so none is offered
+// twice.
+void TestReportList::standardReportsListedAlreadyAreNotAddedAgain() {
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("program"))));
+    const QStringList defaults = Defaults();
+    WriteTemplate(defaults[1], QString());
+    const QStringList stored = {defaults[1], Path(QStringLiteral("gone.tqr")),
+                                Template(QStringLiteral("own.tqr"))};
+    store_->WriteText(kReportsSection, kReportListValue, stored.join(QStringLiteral("\r\n")));
+    prompter_->Answer(TButton::btOK);
+    Load();
+    QCOMPARE(prompter_->ShownTexts(), QStringList{kMissingReportsMessage});
+    QCOMPARE(list_.Items, QStringList({defaults[1], stored[2], defaults[0], defaults[2]}));
 }
 
 // Loading does not write back: the next activation finds the file missing again.

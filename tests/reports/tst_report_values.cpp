@@ -84,8 +84,10 @@ class TestReportValues : public QObject {
   private slots:
     void init() { ResetDataSettings(); }
 
-    void theListHas58Rows() {
-        QCOMPARE(GBReportVariables.size(), std::size_t{58});
+    // The 58 rows every report knows, then the page numbers within a group.
+    void theListHas58RowsAndGroupPages() {
+        QCOMPARE(GBReportVariables.size(), std::size_t{60});
+        QCOMPARE(QString::fromLatin1(GBReportVariables[59].Name), " Group Total Pages");
         QCOMPARE(QString::fromLatin1(GBReportVariables[0].Name), "Student");
         QCOMPARE(QString::fromLatin1(GBReportVariables[57].Name), " Chart Name");
         QVERIFY(IsListedVariable(QStringLiteral("Grade Entry Percent * Weight")));
@@ -140,6 +142,13 @@ class TestReportValues : public QObject {
                                                     << "";
         QTest::newRow("chart without chart") << "Chart Name"
                                              << "";
+        QTest::newRow("entry kind for a subtitle") << "Entry Print Kind"
+                                                   << "curved";
+        QTest::newRow("legend of the shaded curve") << "Curved Shading Legend"
+                                                    << "Shaded entries are curved: they include "
+                                                       "their grade's curve.";
+        QTest::newRow("page within the group") << "Group Page Number"
+                                               << "0";
         QTest::newRow("engine's own") << "DATE" << kNoAnswer;
         QTest::newRow("unknown") << "No Such Thing" << kNoAnswer;
         QTest::newRow("case matters") << "student name" << kNoAnswer;
