@@ -33,8 +33,7 @@ QStringList OutsideEveryBand(const TGBReport& report) {
         }
         lines.append(line);
     }
-    if (!lines.isEmpty())
-        lines.prepend(QStringLiteral("Outside every band (never printed):"));
+    if (!lines.isEmpty()) lines.prepend(QStringLiteral("Outside every band (never printed):"));
     return lines;
 }
 

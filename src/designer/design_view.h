@@ -275,6 +275,10 @@ class TGRDesignView : public QWidget {
     TView* ObjectAt(const QPoint& point) const;
     void MarkModified();
     void RemoveSelected(const QString& undoText);
+    // Moves framed text lying partly or wholly off the page back inside the printable area
+    // (as ConstrainAllObjects does, without confining to the bands); returns how many. Part of
+    // the edit in progress.
+    int PullOffPageObjectsInside();
     int ViewTop() const;
     QPoint PasteTarget() const;
     void KeepInsidePrintableArea(const std::vector<TView*>& views) const;

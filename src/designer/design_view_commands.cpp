@@ -137,10 +137,10 @@ void TGRDesignView::KeepInsidePrintableArea(const std::vector<TView*>& views) co
         if (end > high) return std::max(low, high - (end - start)) - start;
         return start < low ? low - start : 0;
     };
-    const int dx = shift(bounds.x(), bounds.x() + bounds.width(), page_->LeftEdge(),
-                         page_->RightEdge());
-    const int dy = shift(bounds.y(), bounds.y() + bounds.height(), page_->TopEdge(),
-                         page_->BottomEdge());
+    const int dx =
+        shift(bounds.x(), bounds.x() + bounds.width(), page_->LeftEdge(), page_->RightEdge());
+    const int dy =
+        shift(bounds.y(), bounds.y() + bounds.height(), page_->TopEdge(), page_->BottomEdge());
     for (TView* view : views) {
         view->x += dx;
         view->y += dy;
@@ -274,6 +274,20 @@ int TGRDesignView::ConstrainAllObjects() {
     RedrawAll();
     MarkModified();
     EndPageEdit(tr("Constrain to Bands"));
+    if (pulled > 0) emit OnObjectsPulledInside(pulled);
+    return pulled;
+}
+
+int TGRDesignView::PullOffPageObjectsInside() {
+    if (!page_) return 0;
+    const QRect pageArea(0, 0, page_->Width(), page_->Height());
+    int pulled = 0;
+    for (int i = 0; i < page_->Count(); ++i) {
+        TView& view = page_->Object(i);
+        if (view.Kind() == TViewKind::vkMemo && !pageArea.contains(view.Rect().normalized()) &&
+            PullInside(view, *page_))
+            ++pulled;
+    }
     if (pulled > 0) emit OnObjectsPulledInside(pulled);
     return pulled;
 }

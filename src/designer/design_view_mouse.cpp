@@ -120,8 +120,7 @@ TGRDesignView::THit TGRDesignView::HitTest(const QPoint& point) const {
 }
 
 // The corners first, then the middles of the edges; a corner names the handle nearer to it.
-TGRDesignView::THit TGRDesignView::SingleObjectHit(const TView& view,
-                                                   const QPoint& point) const {
+TGRDesignView::THit TGRDesignView::SingleObjectHit(const TView& view, const QPoint& point) const {
     const int t = kHoverTolerance;
     const int midX = view.x + view.dx / 2;
     const int midY = view.y + view.dy / 2;
@@ -253,8 +252,8 @@ class TGRDesignView::TRubberBandGesture : public TRectangleGesture {
         TReportPage& page = *view_.page_;
         for (int i = 0; i < page.Count(); ++i) {
             TView& view = page.Object(i);
-            if (!view.IsBand() && view.x <= right && view.Right() >= area.x() &&
-                view.y <= bottom && view.Bottom() >= area.y())
+            if (!view.IsBand() && view.x <= right && view.Right() >= area.x() && view.y <= bottom &&
+                view.Bottom() >= area.y())
                 view_.SetSelected(view, true);
         }
         view_.SelectionChange();
@@ -268,8 +267,7 @@ class TGRDesignView::TInsertGesture : public TRectangleGesture {
     void Finish() override {
         TGRDesignView& v = view_;
         QRect area = Area();
-        if (area.width() == 0 || area.height() == 0)
-            area = QRect(area.topLeft(), kDefaultTextSize);
+        if (area.width() == 0 || area.height() == 0) area = QRect(area.topLeft(), kDefaultTextSize);
         v.BeginGesture(tr("Insert Framed Text"));
         v.UnselectAll();
         TMemoView& memo = v.page_->AddMemo(area);
@@ -357,9 +355,8 @@ class TGRDesignView::TResizeGesture : public TGesture {
                 return latch_ == THandle::hTopLeft || near(o.x, o.y) ? THandle::hTopLeft
                                                                      : THandle::hBottomRight;
             case TShape::shNESW:
-                return latch_ == THandle::hTopRight || near(o.Right(), o.y)
-                           ? THandle::hTopRight
-                           : THandle::hBottomLeft;
+                return latch_ == THandle::hTopRight || near(o.Right(), o.y) ? THandle::hTopRight
+                                                                            : THandle::hBottomLeft;
             case TShape::shWE:
                 return latch_ == THandle::hLeft || near(o.x, o.y + o.dy / 2) ? THandle::hLeft
                                                                              : THandle::hRight;
@@ -391,8 +388,8 @@ class TGRDesignView::TResizeGesture : public TGesture {
 
     void ApplyStep(THandle handle, const QPoint& step) {
         TView& o = object_;
-        const bool left =
-            handle == THandle::hTopLeft || handle == THandle::hBottomLeft || handle == THandle::hLeft;
+        const bool left = handle == THandle::hTopLeft || handle == THandle::hBottomLeft ||
+                          handle == THandle::hLeft;
         const bool right = handle == THandle::hBottomRight || handle == THandle::hTopRight ||
                            handle == THandle::hRight;
         const bool top =
@@ -511,8 +508,8 @@ class TGRDesignView::TMarginGesture : public TGesture {
           edges_(view.page_->LeftEdge(), view.page_->TopEdge(), view.page_->RightEdge(),
                  view.page_->BottomEdge()) {}
     void AddFeedback(std::vector<QRect>& shapes) const override {
-        shapes.push_back(QRect(QPoint(edges_.left(), edges_.top()),
-                               QPoint(edges_.right(), edges_.bottom())));
+        shapes.push_back(
+            QRect(QPoint(edges_.left(), edges_.top()), QPoint(edges_.right(), edges_.bottom())));
     }
     void Finish() override {
         TGRDesignView& v = view_;
@@ -531,10 +528,12 @@ class TGRDesignView::TMarginGesture : public TGesture {
         Redraw([&] {
             switch (side_) {
                 case TMarginSide::msLeft:
-                    if (0 <= p.x() && p.x() <= edges_.right() - kMinMarginGap) edges_.setLeft(p.x());
+                    if (0 <= p.x() && p.x() <= edges_.right() - kMinMarginGap)
+                        edges_.setLeft(p.x());
                     break;
                 case TMarginSide::msTop:
-                    if (0 <= p.y() && p.y() <= edges_.bottom() - kMinMarginGap) edges_.setTop(p.y());
+                    if (0 <= p.y() && p.y() <= edges_.bottom() - kMinMarginGap)
+                        edges_.setTop(p.y());
                     break;
                 case TMarginSide::msRight:
                     if (edges_.left() + kMinMarginGap <= p.x() && p.x() <= width)
@@ -595,9 +594,7 @@ class TGRDesignView::TBandGesture : public TGesture {
         : TGesture(view, point), band_(band) {
         if (view.autoResizeEdges_) MarkEdges();
     }
-    void AddFeedback(std::vector<QRect>& shapes) const override {
-        shapes.push_back(band_.Rect());
-    }
+    void AddFeedback(std::vector<QRect>& shapes) const override { shapes.push_back(band_.Rect()); }
     void Finish() override {
         if (oldSize_) FinishResize();
         view_.RedrawAll();
@@ -659,7 +656,11 @@ class TGRDesignView::TBandGesture : public TGesture {
             }
         }
         if (!Cross()) v.LayCrossBandsOverDetail();
-        if (v.autoConstrain_) v.ConstrainAllObjects();
+        // Text the band pushed off the page is brought back even when not constraining.
+        if (v.autoConstrain_)
+            v.ConstrainAllObjects();
+        else
+            v.PullOffPageObjectsInside();
         page.ReorderObjects();
     }
 

@@ -46,10 +46,9 @@ constexpr int kMinWindowHeight = 240;
 constexpr int kStatusMessageTime = 15000;
 
 QString PulledInsideText(int count) {
-    return count == 1
-               ? QStringLiteral("1 framed text was moved back inside the printable area")
-               : QStringLiteral("%1 framed texts were moved back inside the printable area")
-                     .arg(count);
+    return count == 1 ? QStringLiteral("1 framed text was moved back inside the printable area")
+                      : QStringLiteral("%1 framed texts were moved back inside the printable area")
+                            .arg(count);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "band_diagram.h"
 #include "designer_settings.h"
@@ -493,30 +494,29 @@ TGBROptionsDlg::TMarginCheck TGBROptionsDlg::CheckMargins() const {
     const QSize size = ChosenPageSize();
     const QMargins margins = EffectiveMargins();
     const bool mm = Millimeters();
-    const auto refuse = [mm](QLineEdit* field, const QString& name, const QString& sides,
-                             const QString& extent, int room) {
+    // One axis: the two margins across `extent` must leave kMinPrintable of it; the field
+    // named is the first margin when it alone is too wide, else the second.
+    const auto check = [mm](int extentSize, int first, int second,
+                            std::pair<QLineEdit*, QString> firstField,
+                            std::pair<QLineEdit*, QString> secondField, const QString& extent) {
+        const int room = extentSize - kMinPrintable;
+        if (first + second <= room) return TMarginCheck{};
+        const auto& [field, name] = first > room ? firstField : secondField;
         const QString limit = LengthText(std::max(0, room), mm) +
                               (mm ? QStringLiteral(" mm") : QStringLiteral(" inches"));
+        const QString sides =
+            firstField.second.toLower() + QStringLiteral(" and ") + secondField.second.toLower();
         return TMarginCheck{field, QStringLiteral("The %1 margin leaves no printable %2 on this "
                                                   "paper: the %3 margins together must be less "
                                                   "than %4. Make the %1 margin smaller.")
                                        .arg(name, extent, sides, limit)};
     };
-    const int widthRoom = size.width() - kMinPrintable;
-    if (margins.left() + margins.right() > widthRoom) {
-        const bool left = margins.left() > widthRoom;
-        return refuse(left ? leftEdit_ : rightEdit_,
-                      left ? QStringLiteral("Left") : QStringLiteral("Right"),
-                      QStringLiteral("left and right"), QStringLiteral("width"), widthRoom);
-    }
-    const int heightRoom = size.height() - kMinPrintable;
-    if (margins.top() + margins.bottom() > heightRoom) {
-        const bool top = margins.top() > heightRoom;
-        return refuse(top ? topEdit_ : bottomEdit_,
-                      top ? QStringLiteral("Top") : QStringLiteral("Bottom"),
-                      QStringLiteral("top and bottom"), QStringLiteral("height"), heightRoom);
-    }
-    return {};
+    const TMarginCheck across =
+        check(size.width(), margins.left(), margins.right(), {leftEdit_, QStringLiteral("Left")},
+              {rightEdit_, QStringLiteral("Right")}, QStringLiteral("width"));
+    if (across.Field) return across;
+    return check(size.height(), margins.top(), margins.bottom(), {topEdit_, QStringLiteral("Top")},
+                 {bottomEdit_, QStringLiteral("Bottom")}, QStringLiteral("height"));
 }
 
 QString TGBROptionsDlg::MarginProblem() const { return CheckMargins().Message; }

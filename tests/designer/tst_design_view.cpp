@@ -116,6 +116,7 @@ class TestDesignView : public QObject {
     void stretchAndConstrain();
     void constrainPullsObjectsInside_data();
     void constrainPullsObjectsInside();
+    void bandPushingTextsOffThePageKeepsThem_data();
     void bandPushingTextsOffThePageKeepsThem();
     void bandTextAt_data();
     void bandTextAt();
@@ -502,8 +503,7 @@ void TestDesignView::pasteLandsUnderMouseOrSelection_data() {
         << QPoint(301, 131) << QRect(300, 132, 50, 20);
     QTest::newRow("under the mouse near the page's edge, kept inside")
         << QPoint(770, 995) << QRect(704, 961, 50, 20);
-    QTest::newRow("below and right of the selection")
-        << QPoint(-1, -1) << QRect(108, 108, 50, 20);
+    QTest::newRow("below and right of the selection") << QPoint(-1, -1) << QRect(108, 108, 50, 20);
 }
 
 void TestDesignView::pasteLandsUnderMouseOrSelection() {
@@ -596,8 +596,7 @@ void TestDesignView::constrainPullsObjectsInside_data() {
         << QRect(760, 300, 50, 20) << QRect(704, 300, 50, 20);
     QTest::newRow("far right, as after a wide right margin")
         << QRect(5000, 300, 50, 20) << QRect(704, 300, 50, 20);
-    QTest::newRow("below the bottom margin")
-        << QRect(100, 990, 50, 20) << QRect(100, 961, 50, 20);
+    QTest::newRow("below the bottom margin") << QRect(100, 990, 50, 20) << QRect(100, 961, 50, 20);
     QTest::newRow("left of the left margin") << QRect(0, 300, 50, 20) << QRect(20, 300, 50, 20);
     QTest::newRow("wider than the area") << QRect(0, 300, 800, 20) << QRect(20, 300, 734, 20);
 }
@@ -616,14 +615,22 @@ void TestDesignView::constrainPullsObjectsInside() {
     QCOMPARE(pulled.count(), moved);
 }
 
-// Growing the page header pushes the page footer and its texts below the bottom margin: the
-// texts are pulled back inside and counted, none is lost.
+void TestDesignView::bandPushingTextsOffThePageKeepsThem_data() {
+    QTest::addColumn<bool>("constrain");
+    QTest::newRow("constraining") << true;
+    QTest::newRow("not constraining") << false;
+}
+
+// Growing the page header pushes the page footer and its texts off the page: the texts are
+// pulled back inside and counted, none is lost.
 void TestDesignView::bandPushingTextsOffThePageKeepsThem() {
+    QFETCH(bool, constrain);
     TFixture f;
     f.Band(TBandKind::bkPageHeader, QRect(20, 20, 734, 60));
     f.Band(TBandKind::bkPageFooter, QRect(20, 900, 734, 60));
     for (const int x : {30, 200, 400}) f.Memo(QRect(x, 910, 100, 20));
     f.Show();
+    f.view.SetAutoConstrain(constrain);
     QSignalSpy pulled(&f.view, &TGRDesignView::OnObjectsPulledInside);
     Drag(f.view, QPoint(300, 80), {QPoint(300, 140), QPoint(300, 200)});
     QCOMPARE(f.page->FindBand(TBandKind::bkPageHeader)->dy, 180);
@@ -829,8 +836,7 @@ void TestDesignView::bandTitlesStandInTheGutter() {
     QCOMPARE(int(titles.size()), 2);
     QCOMPARE(titles[0].Text, f.report.BandTitle(TBandKind::bkPageHeader));
     QCOMPARE(titles[0].Top, 20);
-    QCOMPARE(titles[1].Text,
-             f.report.BandTitle(TBandKind::bkCrossData, TBandKind::bkMasterData));
+    QCOMPARE(titles[1].Text, f.report.BandTitle(TBandKind::bkCrossData, TBandKind::bkMasterData));
     QCOMPARE(titles[1].Bottom, 140);
     const QImage image = f.view.grab().toImage();
     for (int y = 22; y < 34; ++y)

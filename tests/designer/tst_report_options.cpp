@@ -252,7 +252,7 @@ void TestReportOptions::untouchedMarginsStay() {
 void TestReportOptions::marginsLeavingNoPrintableAreaRefused_data() {
     QTest::addColumn<QStringList>("margins");  // left, top, right, bottom in inches
     QTest::addColumn<bool>("landscape");
-    QTest::addColumn<QString>("field");        // the field named and focused; empty: accepted
+    QTest::addColumn<QString>("field");  // the field named and focused; empty: accepted
     QTest::newRow("fitting") << QStringList{"0.5", "0.5", "0.5", "0.5"} << false << QString();
     QTest::newRow("wide right margin")
         << QStringList{"0.5", "0.5", "8", "0.5"} << false << QStringLiteral("Right");
@@ -280,7 +280,8 @@ void TestReportOptions::marginsLeavingNoPrintableAreaRefused() {
     dialog.LoadReport(report);
     const QStringList names = {"LeftEdit", "TopEdit", "RightEdit", "BottomEdit"};
     for (int i = 0; i < 4; ++i) Retype(Find<QLineEdit>(dialog, names[i]), margins[i]);
-    if (landscape) Radio(dialog, QStringLiteral("OrientGroup"), QStringLiteral("Landscape"))->click();
+    if (landscape)
+        Radio(dialog, QStringLiteral("OrientGroup"), QStringLiteral("Landscape"))->click();
     dialog.show();
     dialog.accept();
     if (field.isEmpty()) {
