@@ -13,6 +13,30 @@ namespace {
 constexpr int kWindowWidth = 544;
 constexpr int kWindowHeight = 375;
 
+// The objects of the first page that no band holds: they never print.
+QStringList OutsideEveryBand(const TGBReport& report) {
+    QStringList lines;
+    if (report.PageCount() == 0) return lines;
+    TReportPage& page = report.Page(0);
+    page.LinkObjectsToBands();
+    for (int i = 0; i < page.Count(); ++i) {
+        const TView& view = page.Object(i);
+        if (view.IsBand() || view.HorzBand) continue;
+        QString line = QStringLiteral("  at x %1, y %2, %3 x %4")
+                           .arg(view.x)
+                           .arg(view.y)
+                           .arg(view.dx)
+                           .arg(view.dy);
+        if (view.Kind() == TViewKind::vkMemo) {
+            const QStringList& text = static_cast<const TMemoView&>(view).Lines;
+            if (!text.isEmpty()) line += QStringLiteral(": ") + text.front();
+        }
+        lines.append(line);
+    }
+    if (!lines.isEmpty()) lines.prepend(QStringLiteral("Outside every band (never printed):"));
+    return lines;
+}
+
 }  // namespace
 
 TDebugBandsForm::TDebugBandsForm(QWidget* parent)
@@ -29,6 +53,7 @@ TDebugBandsForm::TDebugBandsForm(QWidget* parent)
 void TDebugBandsForm::Refill(const TGBReport& report) {
     QStringList lines;
     report.ListBands(lines);
+    lines.append(OutsideEveryBand(report));
     listBox_->clear();
     listBox_->addItems(lines);
 }

@@ -9,6 +9,9 @@
 #include <QUndoCommand>
 #include <algorithm>
 
+#include "band_title_gutter.h"
+#include "design_view_gesture.h"
+#include "gb_report.h"
 #include "render.h"
 #include "template_format.h"
 
@@ -21,6 +24,7 @@ namespace {
 constexpr qint64 kMaxCachePixels = 16 * 1024 * 1024;
 constexpr int kPageTop = 10;
 constexpr int kPageSideGap = 10;
+const QColor kOutsideMarkColor(220, 0, 0);
 constexpr int kMaxPageSize = 100000;
 // Past this many separate rectangles a repaint takes their bounding rectangle.
 constexpr int kMaxRepaintRects = 8;
@@ -61,10 +65,10 @@ class TPageSnapshotCommand : public QUndoCommand {
         return true;
     }
 
-    void undo() override { view_.RestorePage(before_); }
+    void undo() override { view_.RestoreReport(before_); }
     // The edit is already done when the step is pushed.
     void redo() override {
-        if (pushed_) view_.RestorePage(after_);
+        if (pushed_) view_.RestoreReport(after_);
         pushed_ = true;
     }
 
@@ -84,8 +88,6 @@ TGRDesignView::TGRDesignView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-TGRDesignView::~TGRDesignView() = default;
-
 void TGRDesignView::SetPage(TReport* report, TReportPage* page) {
     if (report != report_ || page != page_) {
         undoStack_.clear();
@@ -104,6 +106,7 @@ void TGRDesignView::SetPage(TReport* report, TReportPage* page) {
 }
 
 void TGRDesignView::PlaceInParent() {
+    if (gutter_) gutter_->SetPage(report_, page_);
     if (!page_) {
         resize(0, 0);
         return;
@@ -116,8 +119,21 @@ void TGRDesignView::PlaceInParent() {
             break;
         }
     }
-    const int left = width > boxWidth ? kPageSideGap : (boxWidth - width) / 2;
+    boxWidth -= gutterWidth_;
+    const int left = gutterWidth_ + (width > boxWidth ? kPageSideGap : (boxWidth - width) / 2);
     setGeometry(left, kPageTop, width, PageSize().height());
+    if (gutter_) gutter_->setGeometry(left - gutterWidth_, kPageTop, gutterWidth_, height());
+}
+
+void TGRDesignView::SetTitleGutter(int width) {
+    gutterWidth_ = std::max(width, 0);
+    if (gutterWidth_ > 0 && !gutter_ && parentWidget()) {
+        gutter_ = new TBandTitleGutter(parentWidget());
+        gutter_->show();
+    }
+    if (gutter_) gutter_->setVisible(gutterWidth_ > 0);
+    PlaceInParent();
+    RedrawAll();
 }
 
 QSize TGRDesignView::PageSize() const {
@@ -241,12 +257,31 @@ void TGRDesignView::RenderArea(QPainter& painter, const QRect& area) const {
     painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
     DrawPageGuides(painter);
+    {
+        // With a gutter the bands are drawn without their titles.
+        const TReport::TBandTitleFunction titles = report_->OnBandTitle;
+        if (gutter_ && gutter_->isVisible())
+            report_->OnBandTitle = [](TBandKind, TBandKind) { return QString(); };
+        for (int i = 0; i < page_->Count(); ++i) {
+            const TView& view = page_->Object(i);
+            if (view.ExtendedRegion().intersects(area))
+                DrawDesignObject(painter, view, *page_, *report_);
+        }
+        report_->OnBandTitle = titles;
+    }
+    DrawOutsideMarks(painter, area);
+    painter.restore();
+}
+
+// Objects that no band holds never print: they are outlined in red, dashed.
+void TGRDesignView::DrawOutsideMarks(QPainter& painter, const QRect& area) const {
+    painter.setPen(QPen(kOutsideMarkColor, 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
     for (int i = 0; i < page_->Count(); ++i) {
         const TView& view = page_->Object(i);
-        if (view.ExtendedRegion().intersects(area))
-            DrawDesignObject(painter, view, *page_, *report_);
+        if (view.IsBand() || view.HorzBand || !view.ExtendedRegion().intersects(area)) continue;
+        painter.drawRect(view.Rect().normalized().adjusted(-2, -2, 2, 2));
     }
-    painter.restore();
 }
 
 void TGRDesignView::DrawPageGuides(QPainter& painter) const {
@@ -265,6 +300,8 @@ void TGRDesignView::DrawPageGuides(QPainter& painter) const {
 }
 
 void TGRDesignView::RefreshCache(const QRect& area) {
+    if (page_) page_->LinkObjectsToBands();
+    if (gutter_) gutter_->update();
     if (CanDraw() && !cache_.isNull()) {
         QPainter painter(&cache_);
         RenderArea(painter, area & rect());
@@ -279,6 +316,8 @@ void TGRDesignView::RefreshCache(const QRegion& region) {
 
 void TGRDesignView::RedrawAll() {
     ResyncWithPage();
+    if (page_) page_->LinkObjectsToBands();
+    if (gutter_) gutter_->update();
     cache_ = QImage();
     const qreal ratio = devicePixelRatioF();
     const qint64 pixels =
@@ -297,10 +336,6 @@ void TGRDesignView::ResyncWithPage() {
     if (!page_) return;
     if (size() != PageSize()) PlaceInParent();
     if (pressed_) return;
-    marginSide_ = -1;
-    dragBand_ = nullptr;
-    splitActive_ = false;
-    splitLeft_ = splitRight_ = nullptr;
     const int before = selectedCount_;
     RecountSelection();
     if (selectedCount_ != before || (anchor_ && page_->IndexOf(anchor_) < 0)) SelectionChange();
@@ -354,27 +389,6 @@ void TGRDesignView::DrawFeedback(QPainter& painter) const {
     painter.restore();
 }
 
-// The rectangles and lines (width 0) of the drag feedback, in drawing order.
-std::vector<QRect> TGRDesignView::FeedbackShapes() const {
-    std::vector<QRect> shapes;
-    if (!pressed_) return shapes;
-    if (rectDrag_) {
-        shapes.push_back(QRect(rectStart_, rectEnd_).normalized());
-        return shapes;
-    }
-    if (showOutlines_)
-        for (const TView* view : SelectedObjects()) shapes.push_back(view->Rect());
-    if (selectedCount_ >= 2 && shape_ == TShape::shSplit && splitActive_)
-        shapes.push_back(QRect(splitLine_, splitTop_, 0, splitBottom_ - splitTop_));
-    else if (selectedCount_ >= 2 && shape_ != TShape::shArrow)
-        shapes.push_back(selectionRect_);
-    if (selectedCount_ == 0 && marginSide_ >= 0)
-        shapes.push_back(QRect(QPoint(marginEdges_[0], marginEdges_[1]),
-                               QPoint(marginEdges_[2], marginEdges_[3])));
-    if (selectedCount_ == 0 && dragBand_) shapes.push_back(dragBand_->Rect());
-    return shapes;
-}
-
 QRegion TGRDesignView::FeedbackRegion() const {
     QRegion region;
     for (const QRect& shape : FeedbackShapes()) region += shape.normalized().adjusted(-2, -2, 2, 2);
@@ -406,7 +420,19 @@ void TGRDesignView::BeginPageEdit() {
     if (editBefore_ == lastSnapshot_) editBefore_ = lastSnapshot_;
 }
 
-QByteArray TGRDesignView::Snapshot() const { return qCompress(SerializePage()); }
+// The whole report as stored, so that a step restores the report's settings (type, sorts,
+// title) along with the page: the engine's part and, for a gradebook report, its settings.
+QByteArray TGRDesignView::SerializeReport() const {
+    if (!report_) return {};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    SaveTemplate(*report_, buffer);
+    if (const auto* report = dynamic_cast<const TGBReport*>(report_))
+        buffer.write(report->TrailerBytes());
+    return buffer.data();
+}
+
+QByteArray TGRDesignView::Snapshot() const { return qCompress(SerializeReport()); }
 
 // Keeps the steps' memory within kUndoBytes for pages of the size this one has now.
 void TGRDesignView::FitUndoLimit() {
@@ -427,8 +453,10 @@ void TGRDesignView::EndPageEdit(const QString& text, bool mergeTyping) {
     editBefore_.clear();
 }
 
-void TGRDesignView::RestorePage(const QByteArray& data) {
-    if (!page_) return;
+void TGRDesignView::RestoreReport(const QByteArray& data) {
+    if (!page_ || !report_) return;
+    int index = 0;
+    while (index < report_->PageCount() && &report_->Page(index) != page_) ++index;
     TReport holder;
     QBuffer buffer;
     buffer.setData(qUncompress(data));
@@ -438,11 +466,15 @@ void TGRDesignView::RestorePage(const QByteArray& data) {
     } catch (const TReportError&) {
         return;
     }
-    if (holder.PageCount() == 0) return;
+    if (index >= holder.PageCount()) return;
     ForgetDrag();
     editDepth_ = 0;
-    page_->Assign(holder.Page(0));
+    page_->Assign(holder.Page(index));
     page_->LinkObjectsToBands();
+    report_->Title = holder.Title;
+    report_->TwoPass = holder.TwoPass;
+    report_->Variables = holder.Variables;
+    if (auto* report = dynamic_cast<TGBReport*>(report_)) report->ReadTrailer(buffer.readAll());
     UnselectAll();
     SelectionChange();
     PlaceInParent();
@@ -462,23 +494,6 @@ void TGRDesignView::EndGesture() {
     if (!gestureEdit_) return;
     gestureEdit_ = false;
     EndPageEdit(gestureText_);
-}
-
-void TGRDesignView::ForgetDrag() {
-    pressed_ = moved_ = rectDrag_ = showOutlines_ = false;
-    marginSide_ = -1;
-    dragBand_ = nullptr;
-    bandSizeChanged_ = false;
-    splitActive_ = false;
-    splitLeft_ = splitRight_ = nullptr;
-    latch_ = THandle::hNone;
-    damaged_ = QRegion();
-    damageTaken_ = false;
-    if (gestureEdit_) {
-        gestureEdit_ = false;
-        editDepth_ = std::max(editDepth_ - 1, 0);
-    }
-    anchor_ = nullptr;
 }
 
 }  // namespace tq

@@ -11,12 +11,18 @@
 #include <QString>
 #include <QUndoStack>
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "report.h"
+
+class QPlainTextEdit;
+
+namespace tq {
+class TBandTitleGutter;
+}
 
 namespace tq {
 
@@ -47,6 +53,11 @@ class TGRDesignView : public QWidget {
   public:
     explicit TGRDesignView(QWidget* parent = nullptr);
     ~TGRDesignView() override;
+
+    // Band titles drawn in a gutter of `width` left of the page (a sibling widget in the
+    // view's parent) instead of on the page under the objects; 0 draws them on the page.
+    void SetTitleGutter(int width);
+    TBandTitleGutter* TitleGutter() const { return gutter_; }
 
     // Shows `page` of `report` (both outlive the view's use of them; null shows nothing). The
     // view takes the page's size and places itself 10 units from the top of its parent,
@@ -124,12 +135,21 @@ class TGRDesignView : public QWidget {
     // Moves the chosen sides of `view` to the edges of the band it is linked to (links must be
     // fresh: TReportPage::LinkObjectsToBands); an object without a band link stays.
     void StretchToBand(TView& view, int sides) const;
-    // Removes framed text lying right of or below the printable area and confines the rest
-    // to the bands.
-    void ConstrainAllObjects();
+    // Moves framed text lying outside the printable area back inside it (shrinking it only
+    // where it is larger than the area) and confines it to the bands; nothing is removed.
+    // Returns how many were moved back inside (OnObjectsPulledInside tells the same).
+    int ConstrainAllObjects();
     // "Margin", or the title of the band under the point with " V:" and its dataset, and
     // " H:" with the cross band's dataset.
     QString BandTextAt(int x, int y) const;
+
+    // In-place editing of a framed text's lines, opened by a double click on it: Enter starts
+    // a new line; Ctrl+Enter or a click elsewhere keeps the text as one undoable step,
+    // Escape drops it.
+    void EditTextInPlace(TMemoView& memo);
+    // Ends the editing, keeping the typed text or not; nothing without an editing.
+    void FinishTextEdit(bool keep);
+    QPlainTextEdit* TextEditor() const { return textEditor_; }
 
     // Repaint steps for edits made outside the view: the area the selection covers now is
     // remembered; later it (and what the selection covers then) is repainted.
@@ -139,7 +159,9 @@ class TGRDesignView : public QWidget {
     void RedrawAll();
 
     // Undo. Edits made outside the view become one step when wrapped in Begin/EndPageEdit
-    // (nested pairs make one step; an edit that changed nothing makes none).
+    // (nested pairs make one step; an edit that changed nothing makes none). A step keeps the
+    // whole report (page, type, sorts, bands, paper, title), so report-wide edits such as the
+    // report options are undone exactly too.
     QUndoStack* UndoStack() { return &undoStack_; }
     void BeginPageEdit();
     void EndPageEdit(const QString& text, bool mergeTyping = false);
@@ -166,6 +188,8 @@ class TGRDesignView : public QWidget {
     void OnPageModified();
     // After a margin or band drag was finished.
     void OnBandsChanged();
+    // Framed texts that lay outside the printable area were moved back inside it.
+    void OnObjectsPulledInside(int count);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -173,11 +197,14 @@ class TGRDesignView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class TPageSnapshotCommand;
 
     enum class TShape { shArrow, shCross, shNWSE, shNESW, shNS, shWE, shSplit };
+    // The handles of a single selected object.
     enum class THandle {
         hNone,
         hTopLeft,
@@ -189,6 +216,36 @@ class TGRDesignView : public QWidget {
         hTop,
         hBottom
     };
+    enum class TMarginSide { msNone, msLeft, msTop, msRight, msBottom };
+
+    // What lies under the mouse for a press or the cursor: a handle of the one selected
+    // object, the corner or a shared column edge of a multiple selection, a margin edge or a
+    // band edge (with nothing selected), or else nothing in particular (the arrow).
+    struct THit {
+        TShape Shape = TShape::shArrow;
+        THandle Handle = THandle::hNone;
+        TMarginSide Margin = TMarginSide::msNone;
+        TBandView* Band = nullptr;
+        // A shared vertical edge of two selected objects: the one ending and the one starting
+        // there, and the height of the split line.
+        TView* SplitLeft = nullptr;
+        TView* SplitRight = nullptr;
+        int SplitEdge = 0;
+        int SplitTop = 0;
+        int SplitBottom = 0;
+    };
+
+    // Mouse drags: one gesture per kind, made at the press and finished at the release.
+    class TGesture;
+    class TRectangleGesture;
+    class TRubberBandGesture;
+    class TInsertGesture;
+    class TMoveGesture;
+    class TResizeGesture;
+    class TGroupResizeGesture;
+    class TColumnSplitGesture;
+    class TMarginGesture;
+    class TBandGesture;
 
     // Painting: the page content (objects, margins, columns) is kept in cache_; marks and drag
     // feedback are drawn over it in inverting mode.
@@ -198,6 +255,7 @@ class TGRDesignView : public QWidget {
     void ResyncWithPage();
     void RenderArea(QPainter& painter, const QRect& area) const;
     void DrawPageGuides(QPainter& painter) const;
+    void DrawOutsideMarks(QPainter& painter, const QRect& area) const;
     void RefreshCache(const QRect& area);
     void RefreshCache(const QRegion& region);
     void DrawMarks(QPainter& painter) const;
@@ -217,50 +275,45 @@ class TGRDesignView : public QWidget {
     TView* ObjectAt(const QPoint& point) const;
     void MarkModified();
     void RemoveSelected(const QString& undoText);
+    // Moves framed text lying partly or wholly off the page back inside the printable area
+    // (as ConstrainAllObjects does, without confining to the bands); returns how many. Part of
+    // the edit in progress.
+    int PullOffPageObjectsInside();
     int ViewTop() const;
+    QPoint PasteTarget() const;
+    void KeepInsidePrintableArea(const std::vector<TView*>& views) const;
 
     // Undo of mouse gestures.
     QByteArray Snapshot() const;
     void FitUndoLimit();
-    void RestorePage(const QByteArray& data);
+    QByteArray SerializeReport() const;
+    void RestoreReport(const QByteArray& data);
     void BeginGesture(const QString& text);
     void EndGesture();
     void ForgetDrag();
+    // Ends the drag in progress without finishing it (its objects are going away).
+    void DropGesture();
 
     // Snapping.
     QPoint SnapPoint(QPoint point, bool bandRelative, bool wholePage) const;
     void BandOrigin(const QPoint& point, int& originX, int& originY, int& rightLimit) const;
     QPoint GridStep(int dx, int dy) const;
 
-    // Hover tests and cursor shapes.
+    // Hit tests and cursor shapes.
     void SetShape(TShape shape);
-    void UpdateShape(const QPoint& point);
-    TShape SingleObjectShape(const TView& view, const QPoint& point) const;
-    TShape SeveralObjectsShape(const QPoint& point);
-    TShape MarginBandShape(const QPoint& point);
-    void MarkBandEdges(const TBandView& band);
-    THandle GrabbedHandle(const TView& view, const QPoint& point, int tolerance) const;
+    THit HitTest(const QPoint& point) const;
+    THit SingleObjectHit(const TView& view, const QPoint& point) const;
+    THit SeveralObjectsHit(const QPoint& point) const;
+    THit MarginBandHit(const QPoint& point) const;
 
     // Presses, drags and releases.
     void PressAt(const QPoint& point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    std::unique_ptr<TGesture> GestureFor(const THit& hit, const QPoint& point);
     bool PickObject(const QPoint& point, bool shift);
-    void StartRectangle(const QPoint& start);
+    void StartGesture(std::unique_ptr<TGesture> gesture);
     void EndRightPress(const QPoint& point);
-    void DragColumnSplit(const QPoint& point);
-    void DragGroupResize(const QPoint& point);
-    void DragMarginOrBand(const QPoint& point);
-    void ResizeDraggedBand(const QPoint& p);
-    void DragMove(const QPoint& point);
-    void DragResize(const QPoint& point);
-    static void ApplyHandleStep(TView& view, THandle handle, const QPoint& step);
-    void FinishDrag();
-    void FinishInsertion();
-    void FinishRubberBand();
-    void FinishColumnSplit();
-    void FinishGroupResize();
-    void FinishOther();
-    void FinishMarginDrag();
-    void FinishBandDrag();
+    // The end of a drag of the selection by the mouse (move or resize of a single object).
+    void FinishSelectionDrag();
     void LayCrossBandsOverDetail();
 
     TReport* report_ = nullptr;
@@ -282,32 +335,19 @@ class TGRDesignView : public QWidget {
     bool marksVisible_ = true;
 
     bool pressed_ = false;
-    bool moved_ = false;
-    QPoint lastPoint_;
     TShape shape_ = TShape::shArrow;
-    bool rectDrag_ = false;
-    QPoint rectStart_;
-    QPoint rectEnd_;
-    bool showOutlines_ = false;
-    int marginSide_ = -1;
-    std::array<int, 4> marginEdges_{};
-    TBandView* dragBand_ = nullptr;
-    bool bandSizeChanged_ = false;
-    int bandOldSize_ = 0;
-    bool splitActive_ = false;
-    int splitEdge_ = 0;
-    int splitLine_ = 0;
-    TView* splitLeft_ = nullptr;
-    TView* splitRight_ = nullptr;
-    int splitTop_ = 0;
-    int splitBottom_ = 0;
-    THandle latch_ = THandle::hNone;
+    std::unique_ptr<TGesture> gesture_;
     QRegion damaged_;
-    bool damageTaken_ = false;
     bool gestureEdit_ = false;
     QString gestureText_;
 
     std::vector<std::unique_ptr<TView>> clipboard_;
+    // The mouse position while the mouse is over the view: where pasted objects land.
+    std::optional<QPoint> hoverPoint_;
+    QPlainTextEdit* textEditor_ = nullptr;
+    TBandTitleGutter* gutter_ = nullptr;
+    int gutterWidth_ = 0;
+    TMemoView* editedMemo_ = nullptr;
 
     // The page content as last rendered; empty for pages too large to keep.
     QImage cache_;

@@ -44,6 +44,31 @@ int NeighbourScore(const TView& s, const TView& o, bool horizontal, bool forward
     return behind ? 10000 + distance : gap + distance;
 }
 
+// Moves the range [start, start + length) inside [low, high], shortening it only when it is
+// longer than that. A range of negative length is turned round first. True when it changed.
+bool PullSpanInside(int& start, int& length, int low, int high) {
+    if (high <= low) return false;
+    const int oldStart = start, oldLength = length;
+    if (length < 0) {
+        start += length;
+        length = -length;
+    }
+    length = std::min(length, high - low);
+    start = std::clamp(start, low, high - length);
+    return start != oldStart || length != oldLength;
+}
+
+// A framed text is never dropped for lying outside the printable area: it is moved back in,
+// and shrunk only on an axis where it is larger than the area.
+bool PullInside(TView& view, const TReportPage& page) {
+    const bool movedX = PullSpanInside(view.x, view.dx, page.LeftEdge(), page.RightEdge());
+    const bool movedY = PullSpanInside(view.y, view.dy, page.TopEdge(), page.BottomEdge());
+    return movedX || movedY;
+}
+
+// Copies pasted under the selection lie this far right of and below it.
+constexpr int kPasteOffset = 8;
+
 }  // namespace
 
 void TGRDesignView::CopySelection() {
@@ -66,9 +91,7 @@ void TGRDesignView::DeleteSelection() {
 void TGRDesignView::RemoveSelected(const QString& undoText) {
     BeginPageEdit();
     TakeDamagedArea();
-    dragBand_ = nullptr;
-    splitLeft_ = splitRight_ = nullptr;
-    splitActive_ = false;
+    DropGesture();
     for (int i = page_->Count() - 1; i >= 0; --i)
         if (page_->Object(i).Selected) page_->Delete(i);
     selectedCount_ = 0;
@@ -86,27 +109,65 @@ int TGRDesignView::ViewTop() const {
     return y();
 }
 
+// Where pasted objects put their top-left corner: at the mouse over the page; else a little
+// below and right of the selection, so the copies do not hide what was copied; else at the
+// printable area's top-left in the visible part of the page. Snapped to the band's grid.
+QPoint TGRDesignView::PasteTarget() const {
+    QPoint target(page_->LeftEdge(), page_->TopEdge());
+    if (hoverPoint_ && rect().contains(*hoverPoint_)) {
+        target = *hoverPoint_;
+    } else if (selectedCount_ > 0) {
+        target = QPoint(10000, 10000);
+        for (const TView* view : SelectedObjects())
+            target = QPoint(std::min(target.x(), view->x), std::min(target.y(), view->y));
+        target += QPoint(kPasteOffset, kPasteOffset);
+    } else if (const int top = ViewTop(); top < 0) {
+        target.setY(std::max(target.y(), -top / 4 * 4));
+    }
+    return SnapPoint(target, true, false);
+}
+
+// Moves the objects by one offset so that together they lie inside the printable area as far
+// as their size allows.
+void TGRDesignView::KeepInsidePrintableArea(const std::vector<TView*>& views) const {
+    if (views.empty()) return;
+    QRect bounds;
+    for (const TView* view : views) bounds |= view->Rect().normalized();
+    const auto shift = [](int start, int end, int low, int high) {
+        if (end > high) return std::max(low, high - (end - start)) - start;
+        return start < low ? low - start : 0;
+    };
+    const int dx =
+        shift(bounds.x(), bounds.x() + bounds.width(), page_->LeftEdge(), page_->RightEdge());
+    const int dy =
+        shift(bounds.y(), bounds.y() + bounds.height(), page_->TopEdge(), page_->BottomEdge());
+    for (TView* view : views) {
+        view->x += dx;
+        view->y += dy;
+    }
+}
+
 void TGRDesignView::PasteClipboard() {
     if (!page_ || clipboard_.empty()) return;
     BeginPageEdit();
+    TakeDamagedArea();
+    QPoint corner(32767, 32767);
+    for (const auto& view : clipboard_)
+        corner = QPoint(std::min(corner.x(), view->x), std::min(corner.y(), view->y));
+    const QPoint offset = PasteTarget() - corner;
     UnselectAll();
-    int minX = 32767, minY = 32767;
-    for (const auto& view : clipboard_) {
-        minX = std::min(minX, view->x);
-        minY = std::min(minY, view->y);
-    }
-    // Pasted objects land at the left edge and at the top of the visible part of the page.
-    const int top = ViewTop();
-    const int shift = top < 0 ? -top / 4 * 4 : 0;
+    std::vector<TView*> pasted;
     for (const auto& view : clipboard_) {
         if (view->IsBand() && page_->HasBand(static_cast<const TBandView&>(*view).BandKind))
             continue;
-        view->x -= minX;
-        view->y = shift + view->y - minY;
         TView& copy = page_->Add(view->Clone());
         copy.Selected = false;
+        copy.x += offset.x();
+        copy.y += offset.y();
         SetSelected(copy, true);
+        if (!copy.IsBand()) pasted.push_back(&copy);
     }
+    KeepInsidePrintableArea(pasted);
     page_->ReorderObjects();
     SelectionChange();
     RedrawAll();
@@ -196,28 +257,39 @@ void TGRDesignView::StretchToBand(TView& view, int sides) const {
     if (sides & kStretchRight) view.dx = (column ? column->Right() : page_->RightEdge()) - view.x;
 }
 
-void TGRDesignView::ConstrainAllObjects() {
-    if (!page_) return;
+int TGRDesignView::ConstrainAllObjects() {
+    if (!page_) return 0;
     BeginPageEdit();
-    for (int i = page_->Count() - 1; i >= 0; --i) {
-        const TView& view = page_->Object(i);
-        if (view.Kind() == TViewKind::vkMemo &&
-            (view.x > page_->RightEdge() || view.y > page_->BottomEdge())) {
-            page_->Delete(i);
-        }
-    }
-    if (const auto* report = dynamic_cast<const TGBReport*>(report_)) {
-        for (int i = 0; i < page_->Count(); ++i) {
-            TView& view = page_->Object(i);
-            if (view.Kind() != TViewKind::vkMemo) continue;
-            QRect area = view.Rect();
-            report->ConfineToBand(area);
-            view.SetRect(area);
-        }
+    const auto* report = dynamic_cast<const TGBReport*>(report_);
+    int pulled = 0;
+    for (int i = 0; i < page_->Count(); ++i) {
+        TView& view = page_->Object(i);
+        if (view.Kind() != TViewKind::vkMemo) continue;
+        if (PullInside(view, *page_)) ++pulled;
+        if (!report) continue;
+        QRect rect = view.Rect();
+        report->ConfineToBand(rect);
+        view.SetRect(rect);
     }
     RedrawAll();
     MarkModified();
     EndPageEdit(tr("Constrain to Bands"));
+    if (pulled > 0) emit OnObjectsPulledInside(pulled);
+    return pulled;
+}
+
+int TGRDesignView::PullOffPageObjectsInside() {
+    if (!page_) return 0;
+    const QRect pageArea(0, 0, page_->Width(), page_->Height());
+    int pulled = 0;
+    for (int i = 0; i < page_->Count(); ++i) {
+        TView& view = page_->Object(i);
+        if (view.Kind() == TViewKind::vkMemo && !pageArea.contains(view.Rect().normalized()) &&
+            PullInside(view, *page_))
+            ++pulled;
+    }
+    if (pulled > 0) emit OnObjectsPulledInside(pulled);
+    return pulled;
 }
 
 QString TGRDesignView::BandTextAt(int x, int y) const {

@@ -1,10 +1,14 @@
-// The design view's mouse: hover tests and cursor shapes, presses, drags and releases.
+// The design view's mouse: a pure hit test of what lies under the mouse, the cursor shape it
+// gives, and one gesture object per kind of drag, made at the press, tracking every move with
+// the button held and finished at the release.
 
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "design_view.h"
+#include "design_view_gesture.h"
 #include "gb_report.h"
 
 namespace tq {
@@ -15,6 +19,9 @@ constexpr int kHoverTolerance = 2;
 constexpr int kResizeTolerance = 3;
 constexpr int kMinMarginGap = 20;
 constexpr QSize kDefaultTextSize(120, 24);
+
+// Mark bits of the framed text that ends on a dragged band's edge.
+enum TEdgeMark : int { emRightEdge = 4, emBottomEdge = 8 };
 
 // b is near a with tolerance t: one unit more is allowed on the high side.
 bool Near(int a, int b, int t) { return a - t <= b && b <= a + t + 1; }
@@ -95,7 +102,7 @@ QPoint TGRDesignView::GridStep(int dx, int dy) const {
     return QPoint(dx / gridSize_ * gridSize_, dy / gridSize_ * gridSize_);
 }
 
-// ---- hover tests ----
+// ---- hit test ----
 
 void TGRDesignView::SetShape(TShape shape) {
     shape_ = shape;
@@ -105,40 +112,43 @@ void TGRDesignView::SetShape(TShape shape) {
     setCursor(cursors[static_cast<int>(shape)]);
 }
 
-void TGRDesignView::UpdateShape(const QPoint& point) {
-    marginSide_ = -1;
-    dragBand_ = nullptr;
-    splitActive_ = false;
-    if (editMode_ != kEditSelect)
-        SetShape(TShape::shCross);
-    else if (selectedCount_ == 1 && TopSelected())
-        SetShape(SingleObjectShape(*TopSelected(), point));
-    else if (selectedCount_ == 0)
-        SetShape(MarginBandShape(point));
-    else
-        SetShape(SeveralObjectsShape(point));
+TGRDesignView::THit TGRDesignView::HitTest(const QPoint& point) const {
+    if (editMode_ != kEditSelect) return THit{TShape::shCross};
+    if (selectedCount_ == 1 && TopSelected()) return SingleObjectHit(*TopSelected(), point);
+    if (selectedCount_ == 0) return MarginBandHit(point);
+    return SeveralObjectsHit(point);
 }
 
-TGRDesignView::TShape TGRDesignView::SingleObjectShape(const TView& view,
-                                                       const QPoint& point) const {
+// The corners first, then the middles of the edges; a corner names the handle nearer to it.
+TGRDesignView::THit TGRDesignView::SingleObjectHit(const TView& view, const QPoint& point) const {
     const int t = kHoverTolerance;
     const int midX = view.x + view.dx / 2;
     const int midY = view.y + view.dy / 2;
-    if (NearPoint({view.x, view.y}, point, t) || NearPoint({view.Right(), view.Bottom()}, point, t))
-        return TShape::shNWSE;
-    if (NearPoint({view.Right(), view.y}, point, t) || NearPoint({view.x, view.Bottom()}, point, t))
-        return TShape::shNESW;
-    if (NearPoint({midX, view.y}, point, t) || NearPoint({midX, view.Bottom()}, point, t))
-        return TShape::shNS;
-    if (NearPoint({view.x, midY}, point, t) || NearPoint({view.Right(), midY}, point, t))
-        return TShape::shWE;
-    return TShape::shArrow;
+    const QPoint topLeft(view.x, view.y), topRight(view.Right(), view.y);
+    const QPoint bottomLeft(view.x, view.Bottom()), bottomRight(view.Right(), view.Bottom());
+    THit hit;
+    if (NearPoint(topLeft, point, t) || NearPoint(bottomRight, point, t)) {
+        hit.Shape = TShape::shNWSE;
+        hit.Handle = NearPoint(topLeft, point, t) ? THandle::hTopLeft : THandle::hBottomRight;
+    } else if (NearPoint(topRight, point, t) || NearPoint(bottomLeft, point, t)) {
+        hit.Shape = TShape::shNESW;
+        hit.Handle = NearPoint(topRight, point, t) ? THandle::hTopRight : THandle::hBottomLeft;
+    } else if (NearPoint({midX, view.y}, point, t) || NearPoint({midX, view.Bottom()}, point, t)) {
+        hit.Shape = TShape::shNS;
+        hit.Handle = NearPoint({midX, view.y}, point, t) ? THandle::hTop : THandle::hBottom;
+    } else if (NearPoint({view.x, midY}, point, t) || NearPoint({view.Right(), midY}, point, t)) {
+        hit.Shape = TShape::shWE;
+        hit.Handle = NearPoint({view.x, midY}, point, t) ? THandle::hLeft : THandle::hRight;
+    }
+    return hit;
 }
 
-TGRDesignView::TShape TGRDesignView::SeveralObjectsShape(const QPoint& point) {
-    TShape shape = TShape::shArrow;
+// The anchor's bottom-right corner resizes the group; a vertical edge shared by two selected
+// objects (the last such pair wins) splits the columns.
+TGRDesignView::THit TGRDesignView::SeveralObjectsHit(const QPoint& point) const {
+    THit hit;
     if (anchor_ && NearPoint({anchor_->Right(), anchor_->Bottom()}, point, kHoverTolerance))
-        shape = TShape::shNWSE;
+        hit.Shape = TShape::shNWSE;
     const std::vector<TView*> selected = SelectedObjects();
     for (TView* p : selected) {
         if (p->IsBand() || point.x() < p->x || point.x() > p->Right() || point.y() < p->y ||
@@ -147,52 +157,52 @@ TGRDesignView::TShape TGRDesignView::SeveralObjectsShape(const QPoint& point) {
         for (TView* q : selected) {
             if (q == p || q->IsBand()) continue;
             if (q->Right() == p->x && p->x <= point.x() && point.x() <= p->x + 2) {
-                splitLeft_ = q;
-                splitRight_ = p;
-                splitEdge_ = p->x;
+                hit.SplitLeft = q;
+                hit.SplitRight = p;
             } else if (q->x == p->Right() && q->x - 2 <= point.x() && point.x() <= q->x) {
-                splitLeft_ = p;
-                splitRight_ = q;
-                splitEdge_ = q->x;
+                hit.SplitLeft = p;
+                hit.SplitRight = q;
             } else {
                 continue;
             }
-            splitActive_ = true;
-            splitLine_ = splitEdge_;
-            splitTop_ = p->y;
-            splitBottom_ = p->Bottom();
-            shape = TShape::shSplit;
+            hit.Shape = TShape::shSplit;
+            hit.SplitEdge = hit.SplitRight->x;
+            hit.SplitTop = p->y;
+            hit.SplitBottom = p->Bottom();
         }
     }
-    return shape;
+    return hit;
 }
 
-TGRDesignView::TShape TGRDesignView::MarginBandShape(const QPoint& point) {
+// A margin edge first; else the right edge of a cross band, replaced by the bottom edge of a
+// horizontal band.
+TGRDesignView::THit TGRDesignView::MarginBandHit(const QPoint& point) const {
     const int t = kHoverTolerance;
     const int left = page_->LeftEdge(), right = page_->RightEdge();
     const int top = page_->TopEdge(), bottom = page_->BottomEdge();
-    TShape shape = TShape::shArrow;
+    THit hit;
     // A page without margins shows no printable area whose edges could be dragged.
-    if (!page_->UseMargins) {
-    } else if (Near(left, point.x(), t)) {
-        marginSide_ = 0;
-    } else if (Near(right, point.x(), t)) {
-        marginSide_ = 2;
-    } else if (Near(top, point.y(), t)) {
-        marginSide_ = 1;
-    } else if (Near(bottom, point.y(), t)) {
-        marginSide_ = 3;
+    if (page_->UseMargins) {
+        if (Near(left, point.x(), t))
+            hit.Margin = TMarginSide::msLeft;
+        else if (Near(right, point.x(), t))
+            hit.Margin = TMarginSide::msRight;
+        else if (Near(top, point.y(), t))
+            hit.Margin = TMarginSide::msTop;
+        else if (Near(bottom, point.y(), t))
+            hit.Margin = TMarginSide::msBottom;
     }
-    if (marginSide_ >= 0) {
-        marginEdges_ = {left, top, right, bottom};
-        return marginSide_ % 2 == 0 ? TShape::shWE : TShape::shNS;
+    if (hit.Margin != TMarginSide::msNone) {
+        const bool across = hit.Margin == TMarginSide::msLeft || hit.Margin == TMarginSide::msRight;
+        hit.Shape = across ? TShape::shWE : TShape::shNS;
+        return hit;
     }
     for (const TBandKind kind : kCrossKinds) {
         TBandView* band = page_->FindBand(kind);
         if (band && Near(band->Right(), point.x(), t) && band->y < point.y() &&
             point.y() <= band->Bottom()) {
-            dragBand_ = band;
-            shape = TShape::shWE;
+            hit.Band = band;
+            hit.Shape = TShape::shWE;
             break;
         }
     }
@@ -200,61 +210,494 @@ TGRDesignView::TShape TGRDesignView::MarginBandShape(const QPoint& point) {
         TBandView* band = page_->FindBand(static_cast<TBandKind>(k));
         if (!band || band->IsCross()) continue;
         if (Near(band->Bottom(), point.y(), t) && left < point.x() && point.x() < right) {
-            dragBand_ = band;
-            shape = TShape::shNS;
+            hit.Band = band;
+            hit.Shape = TShape::shNS;
             break;
         }
     }
-    if (dragBand_) {
-        bandSizeChanged_ = false;
-        if (autoResizeEdges_) MarkBandEdges(*dragBand_);
-    }
-    return shape;
+    return hit;
 }
 
-// Marks the framed text that ends on the band's bottom (8) or right (4) edge.
-void TGRDesignView::MarkBandEdges(const TBandView& band) {
-    for (int i = 0; i < page_->Count(); ++i) {
-        TView& view = page_->Object(i);
-        view.Mark = 0;
-        if (view.Kind() != TViewKind::vkMemo) continue;
-        if (view.Bottom() == band.Bottom()) view.Mark |= 8;
-        if (view.Right() == band.Right()) view.Mark |= 4;
+// ---- gestures ----
+
+// A rectangle spanned from the press point (rubber band or insertion).
+class TGRDesignView::TRectangleGesture : public TGesture {
+  public:
+    TRectangleGesture(TGRDesignView& view, const QPoint& start) : TGesture(view, start) {
+        end_ = start;
     }
+    void AddFeedback(std::vector<QRect>& shapes) const override {
+        shapes.push_back(QRect(last_, end_).normalized());
+    }
+
+  protected:
+    void Track(const QPoint& point) override {
+        Redraw([&] { end_ = point; });
+    }
+    bool TakesDamage() const override { return false; }
+    QRect Area() const { return Spanned(last_, end_); }
+
+  private:
+    QPoint end_;
+};
+
+// Selects every object the rectangle touches, edges included; bands stay unselected.
+class TGRDesignView::TRubberBandGesture : public TRectangleGesture {
+  public:
+    using TRectangleGesture::TRectangleGesture;
+    void Finish() override {
+        const QRect area = Area();
+        const int right = area.x() + area.width();
+        const int bottom = area.y() + area.height();
+        TReportPage& page = *view_.page_;
+        for (int i = 0; i < page.Count(); ++i) {
+            TView& view = page.Object(i);
+            if (!view.IsBand() && view.x <= right && view.Right() >= area.x() && view.y <= bottom &&
+                view.Bottom() >= area.y())
+                view_.SetSelected(view, true);
+        }
+        view_.SelectionChange();
+    }
+};
+
+// Inserts a framed text over the rectangle (120 x 24 for a click) and returns to selecting.
+class TGRDesignView::TInsertGesture : public TRectangleGesture {
+  public:
+    using TRectangleGesture::TRectangleGesture;
+    void Finish() override {
+        TGRDesignView& v = view_;
+        QRect area = Area();
+        if (area.width() == 0 || area.height() == 0) area = QRect(area.topLeft(), kDefaultTextSize);
+        v.BeginGesture(tr("Insert Framed Text"));
+        v.UnselectAll();
+        TMemoView& memo = v.page_->AddMemo(area);
+        memo.FrameWidth = 1;
+        memo.FrameSides = kFrameAll;
+        memo.SetFontName(v.defaultFontName_);
+        memo.FontSize = v.defaultFontSize_;
+        v.SetSelected(memo, true);
+        v.RefreshCache(memo.ExtendedRegion());
+        v.MarkModified();
+        if (v.editMode_ == kEditAddField) emit v.OnSelectField(&memo);
+        v.editMode_ = kEditSelect;
+        v.SetShape(TShape::shArrow);
+        emit v.OnModeChanged();
+        v.SelectionChange();
+    }
+};
+
+// Moves the selection; the topmost selected object's corner snaps to the band's grid.
+class TGRDesignView::TMoveGesture : public TGesture {
+  public:
+    using TGesture::TGesture;
+    void Finish() override {
+        if (Moved()) view_.FinishSelectionDrag();
+    }
+
+  protected:
+    void Track(const QPoint& point) override {
+        TView* top = view_.selectedCount_ > 0 ? view_.TopSelected() : nullptr;
+        if (!top) return;
+        const QPoint corner(top->x, top->y);
+        const QPoint step = view_.SnapPoint(corner + point - last_, true, false) - corner;
+        if (step.isNull()) return;
+        view_.BeginGesture(tr("Move"));
+        Redraw([&] {
+            for (TView* view : view_.SelectedObjects()) {
+                view->x += step.x();
+                view->y += step.y();
+            }
+        });
+        last_ += step;
+        emit view_.OnUpdateStatus();
+        view_.MarkModified();
+    }
+};
+
+// Resizes the one selected object by a handle. Once the top-left, top-right, left or top
+// handle was taken it stays taken (latched) until the release, even when the object turns
+// inside out.
+class TGRDesignView::TResizeGesture : public TGesture {
+  public:
+    TResizeGesture(TGRDesignView& view, const QPoint& point, TView& object, TShape shape)
+        : TGesture(view, point), object_(object), shape_(shape) {}
+    void Finish() override {
+        if (Moved()) view_.FinishSelectionDrag();
+    }
+
+  protected:
+    void Track(const QPoint& point) override {
+        const THandle grabbed = Handle(kHoverTolerance);
+        const QPoint corner = GrabbedPoint(grabbed);
+        QPoint step = view_.SnapPoint(corner + point - last_, true, false) - corner;
+        // An edge handle acts on its own axis only.
+        if (shape_ == TShape::shWE) step.setY(0);
+        if (shape_ == TShape::shNS) step.setX(0);
+        if (step.isNull()) return;
+        view_.BeginGesture(tr("Resize"));
+        const THandle handle = Handle(kResizeTolerance);
+        Redraw([&] { ApplyStep(handle, step); });
+        if (handle == THandle::hTopLeft || handle == THandle::hTopRight ||
+            handle == THandle::hLeft || handle == THandle::hTop)
+            latch_ = handle;
+        last_ += step;
+        emit view_.OnUpdateStatus();
+        view_.MarkModified();
+    }
+
+  private:
+    // The handle the last point grabs, told by the cursor shape of the press.
+    THandle Handle(int tolerance) const {
+        const TView& o = object_;
+        const auto near = [&](int x, int y) { return NearPoint({x, y}, last_, tolerance); };
+        switch (shape_) {
+            case TShape::shNWSE:
+                return latch_ == THandle::hTopLeft || near(o.x, o.y) ? THandle::hTopLeft
+                                                                     : THandle::hBottomRight;
+            case TShape::shNESW:
+                return latch_ == THandle::hTopRight || near(o.Right(), o.y) ? THandle::hTopRight
+                                                                            : THandle::hBottomLeft;
+            case TShape::shWE:
+                return latch_ == THandle::hLeft || near(o.x, o.y + o.dy / 2) ? THandle::hLeft
+                                                                             : THandle::hRight;
+            case TShape::shNS:
+                return latch_ == THandle::hTop || near(o.x + o.dx / 2, o.y) ? THandle::hTop
+                                                                            : THandle::hBottom;
+            default:
+                return THandle::hNone;
+        }
+    }
+
+    // The grabbed corner, or the grabbed edge's position with the other coordinate of the
+    // top-left corner.
+    QPoint GrabbedPoint(THandle handle) const {
+        const TView& o = object_;
+        switch (handle) {
+            case THandle::hBottomRight:
+                return {o.Right(), o.Bottom()};
+            case THandle::hTopRight:
+            case THandle::hRight:
+                return {o.Right(), o.y};
+            case THandle::hBottomLeft:
+            case THandle::hBottom:
+                return {o.x, o.Bottom()};
+            default:
+                return {o.x, o.y};
+        }
+    }
+
+    void ApplyStep(THandle handle, const QPoint& step) {
+        TView& o = object_;
+        const bool left = handle == THandle::hTopLeft || handle == THandle::hBottomLeft ||
+                          handle == THandle::hLeft;
+        const bool right = handle == THandle::hBottomRight || handle == THandle::hTopRight ||
+                           handle == THandle::hRight;
+        const bool top =
+            handle == THandle::hTopLeft || handle == THandle::hTopRight || handle == THandle::hTop;
+        const bool bottom = handle == THandle::hBottomRight || handle == THandle::hBottomLeft ||
+                            handle == THandle::hBottom;
+        if (left) {
+            o.x += step.x();
+            o.dx -= step.x();
+        }
+        if (right) o.dx += step.x();
+        if (top) {
+            o.y += step.y();
+            o.dy -= step.y();
+        }
+        if (bottom) o.dy += step.y();
+    }
+
+    TView& object_;
+    TShape shape_;
+    THandle latch_ = THandle::hNone;
+};
+
+// Drags the bottom-right corner of the selection's rectangle; at the release every selected
+// object is scaled within it.
+class TGRDesignView::TGroupResizeGesture : public TGesture {
+  public:
+    using TGesture::TGesture;
+    void AddFeedback(std::vector<QRect>& shapes) const override {
+        TGesture::AddFeedback(shapes);
+        shapes.push_back(view_.selectionRect_);
+    }
+    void Finish() override {
+        if (!Moved()) return;
+        TGRDesignView& v = view_;
+        const auto scale = [](int now, int saved) {
+            return saved > 0 ? static_cast<double>(now) / saved : 1.0;
+        };
+        const double kx = scale(v.selectionRect_.width(), v.savedSelectionRect_.width());
+        const double ky = scale(v.selectionRect_.height(), v.savedSelectionRect_.height());
+        v.BeginGesture(tr("Resize"));
+        for (TView* view : v.SelectedObjects()) {
+            const QRect saved = view->Saved;
+            const double a = (saved.x() - v.minLeft_) * kx, b = saved.width() * kx;
+            view->x = v.minLeft_ + RoundHalfEven(a);
+            view->dx = RoundHalfEven(a + b) - RoundHalfEven(a);
+            const double c = (saved.y() - v.minTop_) * ky, d = saved.height() * ky;
+            view->y = v.minTop_ + RoundHalfEven(c);
+            view->dy = RoundHalfEven(c + d) - RoundHalfEven(c);
+        }
+        v.MarkModified();
+        v.SelectionChange();
+        v.RedrawDamagedArea();
+    }
+
+  protected:
+    void Track(const QPoint& point) override {
+        QRect& rect = view_.selectionRect_;
+        const QPoint step = view_.GridStep(point.x() - last_.x(), point.y() - last_.y());
+        if (step.isNull()) return;
+        Redraw([&] {
+            // A step that would turn the rectangle inside out is not taken on that axis.
+            if (rect.width() + step.x() >= 1) rect.setWidth(rect.width() + step.x());
+            if (rect.height() + step.y() >= 1) rect.setHeight(rect.height() + step.y());
+        });
+        last_ += step;
+        emit view_.OnUpdateStatus();
+    }
+};
+
+// Moves the edge two selected objects share; dropped when either would lose its width.
+class TGRDesignView::TColumnSplitGesture : public TGesture {
+  public:
+    TColumnSplitGesture(TGRDesignView& view, const QPoint& point, const THit& hit)
+        : TGesture(view, point), hit_(hit), line_(hit.SplitEdge) {}
+    void AddFeedback(std::vector<QRect>& shapes) const override {
+        TGesture::AddFeedback(shapes);
+        shapes.push_back(QRect(line_, hit_.SplitTop, 0, hit_.SplitBottom - hit_.SplitTop));
+    }
+    void Finish() override {
+        if (!Moved()) return;
+        TView& left = *hit_.SplitLeft;
+        TView& right = *hit_.SplitRight;
+        const int d = line_ - hit_.SplitEdge;
+        if (d != 0 && left.dx + d > 0 && right.dx - d > 0) {
+            view_.BeginGesture(tr("Column Width"));
+            left.dx += d;
+            right.x += d;
+            right.dx -= d;
+            view_.MarkModified();
+        }
+        view_.SelectionChange();
+        view_.RedrawDamagedArea();
+    }
+
+  protected:
+    void Track(const QPoint& point) override {
+        const int dx = view_.GridStep(point.x() - last_.x(), 0).x();
+        if (dx == 0) return;
+        Redraw([&] { line_ += dx; });
+        last_.rx() += dx;
+    }
+
+  private:
+    THit hit_;
+    int line_;
+};
+
+// Drags one edge of the printable area, which keeps at least 20 units of width and height;
+// the page's margin changes at the release.
+class TGRDesignView::TMarginGesture : public TGesture {
+  public:
+    TMarginGesture(TGRDesignView& view, const QPoint& point, TMarginSide side)
+        : TGesture(view, point),
+          side_(side),
+          edges_(view.page_->LeftEdge(), view.page_->TopEdge(), view.page_->RightEdge(),
+                 view.page_->BottomEdge()) {}
+    void AddFeedback(std::vector<QRect>& shapes) const override {
+        shapes.push_back(
+            QRect(QPoint(edges_.left(), edges_.top()), QPoint(edges_.right(), edges_.bottom())));
+    }
+    void Finish() override {
+        TGRDesignView& v = view_;
+        if (Apply()) {
+            v.MarkModified();
+            if (v.autoConstrain_) v.ConstrainAllObjects();
+        }
+        v.RedrawAll();
+        emit v.OnBandsChanged();
+    }
+
+  protected:
+    void Track(const QPoint& point) override {
+        const QPoint p = view_.SnapPoint(point, false, true);
+        const int height = view_.page_->Height(), width = view_.page_->Width();
+        Redraw([&] {
+            switch (side_) {
+                case TMarginSide::msLeft:
+                    if (0 <= p.x() && p.x() <= edges_.right() - kMinMarginGap)
+                        edges_.setLeft(p.x());
+                    break;
+                case TMarginSide::msTop:
+                    if (0 <= p.y() && p.y() <= edges_.bottom() - kMinMarginGap)
+                        edges_.setTop(p.y());
+                    break;
+                case TMarginSide::msRight:
+                    if (edges_.left() + kMinMarginGap <= p.x() && p.x() <= width)
+                        edges_.setRight(p.x());
+                    break;
+                case TMarginSide::msBottom:
+                    if (edges_.top() + kMinMarginGap <= p.y() && p.y() <= height)
+                        edges_.setBottom(p.y());
+                    break;
+                case TMarginSide::msNone:
+                    break;
+            }
+        });
+        emit view_.OnUpdateStatus();
+    }
+
+  private:
+    // Sets the dragged side's margin; a margin dragged to 0 is not taken, as the page stores
+    // 0 for "the printer's margin". True when the margin changed.
+    bool Apply() {
+        TReportPage& page = *view_.page_;
+        view_.BeginGesture(tr("Margin"));
+        switch (side_) {
+            case TMarginSide::msLeft:
+                if (edges_.left() <= 0 || edges_.left() == page.LeftEdge()) return false;
+                page.SetLeftMargin(edges_.left());
+                return true;
+            case TMarginSide::msTop:
+                if (edges_.top() <= 0 || edges_.top() == page.TopEdge()) return false;
+                page.SetTopMargin(edges_.top());
+                return true;
+            case TMarginSide::msRight:
+                if (page.Width() - edges_.right() <= 0 || edges_.right() == page.RightEdge())
+                    return false;
+                page.SetRightMargin(page.Width() - edges_.right());
+                return true;
+            case TMarginSide::msBottom:
+                if (page.Height() - edges_.bottom() <= 0 || edges_.bottom() == page.BottomEdge())
+                    return false;
+                page.SetBottomMargin(page.Height() - edges_.bottom());
+                return true;
+            case TMarginSide::msNone:
+                break;
+        }
+        return false;
+    }
+
+    TMarginSide side_;
+    // The dragged edges as positions (left, top, right, bottom), not as margin sizes.
+    QMargins edges_;
+};
+
+// Drags the bottom edge of a horizontal band or the right edge of a cross band. The objects
+// beyond the edge move with it; framed text ending on the edge follows it when so set.
+class TGRDesignView::TBandGesture : public TGesture {
+  public:
+    TBandGesture(TGRDesignView& view, const QPoint& point, TBandView& band)
+        : TGesture(view, point), band_(band) {
+        if (view.autoResizeEdges_) MarkEdges();
+    }
+    void AddFeedback(std::vector<QRect>& shapes) const override { shapes.push_back(band_.Rect()); }
+    void Finish() override {
+        if (oldSize_) FinishResize();
+        view_.RedrawAll();
+        emit view_.OnBandsChanged();
+    }
+
+  protected:
+    void Track(const QPoint& point) override {
+        const QPoint p = view_.SnapPoint(point, false, false);
+        Redraw([&] { Resize(p); });
+        emit view_.OnUpdateStatus();
+    }
+
+  private:
+    bool Cross() const { return band_.IsCross(); }
+
+    // Marks the framed text that ends on the band's bottom or right edge.
+    void MarkEdges() {
+        TReportPage& page = *view_.page_;
+        for (int i = 0; i < page.Count(); ++i) {
+            TView& view = page.Object(i);
+            view.Mark = 0;
+            if (view.Kind() != TViewKind::vkMemo) continue;
+            if (view.Bottom() == band_.Bottom()) view.Mark |= emBottomEdge;
+            if (view.Right() == band_.Right()) view.Mark |= emRightEdge;
+        }
+    }
+
+    void Resize(const QPoint& p) {
+        const int start = Cross() ? band_.x : band_.y;
+        const int end = Cross() ? p.x() : p.y();
+        if (start >= end) return;
+        if (!oldSize_) {
+            view_.BeginGesture(tr("Band Size"));
+            oldSize_ = Cross() ? band_.dx : band_.dy;
+        }
+        (Cross() ? band_.dx : band_.dy) = end - start;
+    }
+
+    void FinishResize() {
+        TGRDesignView& v = view_;
+        TReportPage& page = *v.page_;
+        v.MarkModified();
+        const int oldSize = *oldSize_;
+        const int growth = (Cross() ? band_.dx : band_.dy) - oldSize;
+        for (int i = 0; i < page.Count(); ++i) {
+            TView& view = page.Object(i);
+            if (&view == &band_) continue;
+            if (Cross()) {
+                if (view.x >= band_.x + oldSize && band_.y <= view.y && view.y < band_.Bottom())
+                    view.x += growth;
+                else if (v.autoResizeEdges_ && (view.Mark & emRightEdge))
+                    view.dx = band_.Right() - view.x;
+            } else {
+                if (view.y >= band_.y + oldSize)
+                    view.y += growth;
+                else if (v.autoResizeEdges_ && (view.Mark & emBottomEdge))
+                    view.dy = band_.Bottom() - view.y;
+            }
+        }
+        if (!Cross()) v.LayCrossBandsOverDetail();
+        // Text the band pushed off the page is brought back even when not constraining.
+        if (v.autoConstrain_)
+            v.ConstrainAllObjects();
+        else
+            v.PullOffPageObjectsInside();
+        page.ReorderObjects();
+    }
+
+    TBandView& band_;
+    // The band's width or height before the drag, once it changed.
+    std::optional<int> oldSize_;
+};
+
+TGRDesignView::~TGRDesignView() = default;
+
+void TGRDesignView::ForgetDrag() {
+    FinishTextEdit(false);
+    pressed_ = false;
+    gesture_.reset();
+    damaged_ = QRegion();
+    if (gestureEdit_) {
+        gestureEdit_ = false;
+        editDepth_ = std::max(editDepth_ - 1, 0);
+    }
+    anchor_ = nullptr;
 }
 
-TGRDesignView::THandle TGRDesignView::GrabbedHandle(const TView& view, const QPoint& point,
-                                                    int tolerance) const {
-    const auto latched = [this](THandle handle) { return latch_ == handle; };
-    const int midX = view.x + view.dx / 2;
-    const int midY = view.y + view.dy / 2;
-    switch (shape_) {
-        case TShape::shNWSE:
-            return latched(THandle::hTopLeft) || NearPoint({view.x, view.y}, point, tolerance)
-                       ? THandle::hTopLeft
-                       : THandle::hBottomRight;
-        case TShape::shNESW:
-            return latched(THandle::hTopRight) ||
-                           NearPoint({view.Right(), view.y}, point, tolerance)
-                       ? THandle::hTopRight
-                       : THandle::hBottomLeft;
-        case TShape::shWE:
-            return latched(THandle::hLeft) || NearPoint({view.x, midY}, point, tolerance)
-                       ? THandle::hLeft
-                       : THandle::hRight;
-        case TShape::shNS:
-            return latched(THandle::hTop) || NearPoint({midX, view.y}, point, tolerance)
-                       ? THandle::hTop
-                       : THandle::hBottom;
-        default:
-            return THandle::hNone;
-    }
+void TGRDesignView::DropGesture() { gesture_.reset(); }
+
+// The rectangles and lines (width 0) of the drag feedback, in drawing order.
+std::vector<QRect> TGRDesignView::FeedbackShapes() const {
+    std::vector<QRect> shapes;
+    if (pressed_ && gesture_) gesture_->AddFeedback(shapes);
+    return shapes;
 }
 
 // ---- press ----
 
 void TGRDesignView::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
+    // A click beside the text being edited keeps the text.
+    FinishTextEdit(true);
     const Qt::MouseButton button = event->button();
     if (!CanDraw() || (button != Qt::LeftButton && button != Qt::RightButton)) return;
     PressAt(event->position().toPoint(), button, event->modifiers());
@@ -265,26 +708,41 @@ void TGRDesignView::PressAt(const QPoint& point, Qt::MouseButton button,
     const bool left = button == Qt::LeftButton;
     SetMarksVisible(false);
     pressed_ = true;
-    rectDrag_ = showOutlines_ = false;
-    if (left && (modifiers & Qt::ControlModifier || shape_ == TShape::shCross)) {
+    gesture_.reset();
+    const THit hit = HitTest(point);
+    SetShape(hit.Shape);
+    if (left && (modifiers & Qt::ControlModifier || hit.Shape == TShape::shCross)) {
         ClearSelection();
-        StartRectangle(SnapPoint(point, true, false));
-        return;
+        const QPoint start = SnapPoint(point, true, false);
+        if (hit.Shape == TShape::shCross)
+            return StartGesture(std::make_unique<TInsertGesture>(*this, start));
+        return StartGesture(std::make_unique<TRubberBandGesture>(*this, start));
     }
-    if (shape_ == TShape::shArrow && !PickObject(point, modifiers & Qt::ShiftModifier)) {
-        if (left) {
-            StartRectangle(point);
-        } else {
-            EndRightPress(point);
-        }
-        return;
+    if (hit.Shape == TShape::shArrow && !PickObject(point, modifiers & Qt::ShiftModifier)) {
+        if (!left) return EndRightPress(point);
+        return StartGesture(std::make_unique<TRubberBandGesture>(*this, point));
     }
-    lastPoint_ = point;
-    moved_ = false;
-    damageTaken_ = false;
     if (!left) return EndRightPress(point);
+    StartGesture(GestureFor(hit, point));
+}
+
+// The drag a left press on `hit` starts (after the selection was picked for the arrow).
+std::unique_ptr<TGRDesignView::TGesture> TGRDesignView::GestureFor(const THit& hit,
+                                                                   const QPoint& point) {
+    if (hit.Margin != TMarginSide::msNone)
+        return std::make_unique<TMarginGesture>(*this, point, hit.Margin);
+    if (hit.Band) return std::make_unique<TBandGesture>(*this, point, *hit.Band);
+    if (hit.Handle != THandle::hNone && TopSelected())
+        return std::make_unique<TResizeGesture>(*this, point, *TopSelected(), hit.Shape);
+    if (hit.Shape == TShape::shSplit)
+        return std::make_unique<TColumnSplitGesture>(*this, point, hit);
+    if (hit.Shape == TShape::shNWSE) return std::make_unique<TGroupResizeGesture>(*this, point);
+    return std::make_unique<TMoveGesture>(*this, point);
+}
+
+void TGRDesignView::StartGesture(std::unique_ptr<TGesture> gesture) {
     const QRegion before = FeedbackRegion();
-    showOutlines_ = true;
+    gesture_ = std::move(gesture);
     UpdateFeedback(before);
 }
 
@@ -307,22 +765,23 @@ bool TGRDesignView::PickObject(const QPoint& point, bool shift) {
     return true;
 }
 
-void TGRDesignView::StartRectangle(const QPoint& start) {
-    rectDrag_ = true;
-    rectStart_ = rectEnd_ = start;
-    update(FeedbackRegion());
-}
-
 void TGRDesignView::EndRightPress(const QPoint& point) {
     pressed_ = false;
     SetMarksVisible(true);
     emit OnPopupMenu(mapToGlobal(point));
 }
 
+// A double click on the one selected object reports it; on a framed text it opens the text
+// for editing in place.
 void TGRDesignView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && selectedCount_ == 1 && CanDraw()) {
         pressed_ = false;
+        gesture_.reset();
         SetMarksVisible(true);
+        TView* top = TopSelected();
+        if (top && top->Kind() == TViewKind::vkMemo &&
+            top->NormalRegion().contains(event->position().toPoint()))
+            EditTextInPlace(static_cast<TMemoView&>(*top));
         emit OnDblClick();
         return;
     }
@@ -334,182 +793,15 @@ void TGRDesignView::mouseDoubleClickEvent(QMouseEvent* event) {
 void TGRDesignView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     emit OnMouseMove(event->modifiers(), point.x(), point.y());
+    hoverPoint_ = point;
     if (!CanDraw()) return;
-    if (event->buttons() == Qt::NoButton) UpdateShape(point);
-    moved_ = true;
-    if (!pressed_) return;
-    if (!rectDrag_ && !damageTaken_) {
-        TakeDamagedArea();
-        damageTaken_ = true;
-    }
-    if (rectDrag_) {
-        const QRegion before = FeedbackRegion();
-        rectEnd_ = point;
-        UpdateFeedback(before);
-    } else if (selectedCount_ >= 2 && shape_ == TShape::shSplit) {
-        DragColumnSplit(point);
-    } else if (selectedCount_ >= 2 && shape_ != TShape::shArrow) {
-        DragGroupResize(point);
-    } else if (editMode_ != kEditSelect) {
-        return;
-    } else if (selectedCount_ == 0 && shape_ != TShape::shArrow) {
-        DragMarginOrBand(point);
-    } else if (selectedCount_ >= 1 && shape_ == TShape::shArrow) {
-        DragMove(point);
-    } else if (selectedCount_ == 1) {
-        DragResize(point);
-    }
+    if (event->buttons() == Qt::NoButton) SetShape(HitTest(point).Shape);
+    if (pressed_ && gesture_) gesture_->Move(point);
 }
 
-void TGRDesignView::DragColumnSplit(const QPoint& point) {
-    const int dx = GridStep(point.x() - lastPoint_.x(), 0).x();
-    if (dx == 0) return;
-    const QRegion before = FeedbackRegion();
-    splitLine_ += dx;
-    lastPoint_.rx() += dx;
-    UpdateFeedback(before);
-}
-
-void TGRDesignView::DragGroupResize(const QPoint& point) {
-    const QPoint step = GridStep(point.x() - lastPoint_.x(), point.y() - lastPoint_.y());
-    if (step.isNull()) return;
-    const QRegion before = FeedbackRegion();
-    // A step that would turn the rectangle inside out is not taken on that axis.
-    if (selectionRect_.width() + step.x() >= 1)
-        selectionRect_.setWidth(selectionRect_.width() + step.x());
-    if (selectionRect_.height() + step.y() >= 1)
-        selectionRect_.setHeight(selectionRect_.height() + step.y());
-    lastPoint_ += step;
-    UpdateFeedback(before);
-    emit OnUpdateStatus();
-}
-
-void TGRDesignView::DragMarginOrBand(const QPoint& point) {
-    if (marginSide_ < 0 && !dragBand_) return;
-    const QPoint p = SnapPoint(point, false, marginSide_ >= 0);
-    const QRegion before = FeedbackRegion();
-    switch (marginSide_) {
-        case 0:
-            if (0 <= p.x() && p.x() <= marginEdges_[2] - kMinMarginGap) marginEdges_[0] = p.x();
-            break;
-        case 1:
-            if (0 <= p.y() && p.y() <= marginEdges_[3] - kMinMarginGap) marginEdges_[1] = p.y();
-            break;
-        case 2:
-            marginEdges_[2] = p.x();
-            break;
-        case 3:
-            if (marginEdges_[1] + kMinMarginGap <= p.y() && p.y() <= page_->Height())
-                marginEdges_[3] = p.y();
-            break;
-        default:
-            ResizeDraggedBand(p);
-    }
-    UpdateFeedback(before);
-    emit OnUpdateStatus();
-}
-
-void TGRDesignView::ResizeDraggedBand(const QPoint& p) {
-    TBandView& band = *dragBand_;
-    const bool cross = band.IsCross();
-    const int start = cross ? band.x : band.y;
-    const int end = cross ? p.x() : p.y();
-    if (start >= end) return;
-    if (!bandSizeChanged_) {
-        BeginGesture(tr("Band Size"));
-        bandOldSize_ = cross ? band.dx : band.dy;
-        bandSizeChanged_ = true;
-    }
-    (cross ? band.dx : band.dy) = end - start;
-}
-
-void TGRDesignView::DragMove(const QPoint& point) {
-    if (!TopSelected()) return;
-    const TView& top = *TopSelected();
-    const QPoint corner(top.x, top.y);
-    const QPoint step = SnapPoint(corner + point - lastPoint_, true, false) - corner;
-    if (step.isNull()) return;
-    BeginGesture(tr("Move"));
-    const QRegion before = FeedbackRegion();
-    for (TView* view : SelectedObjects()) {
-        view->x += step.x();
-        view->y += step.y();
-    }
-    lastPoint_ += step;
-    UpdateFeedback(before);
-    emit OnUpdateStatus();
-    MarkModified();
-}
-
-void TGRDesignView::DragResize(const QPoint& point) {
-    if (!TopSelected()) return;
-    TView& view = *TopSelected();
-    QPoint grabbed;
-    switch (GrabbedHandle(view, lastPoint_, kHoverTolerance)) {
-        case THandle::hTopLeft:
-            grabbed = {view.x, view.y};
-            break;
-        case THandle::hBottomRight:
-            grabbed = {view.Right(), view.Bottom()};
-            break;
-        case THandle::hTopRight:
-            grabbed = {view.Right(), view.y};
-            break;
-        case THandle::hBottomLeft:
-            grabbed = {view.x, view.Bottom()};
-            break;
-        case THandle::hLeft:
-            grabbed = {view.x, view.y};
-            break;
-        case THandle::hRight:
-            grabbed = {view.Right(), view.y};
-            break;
-        case THandle::hTop:
-            grabbed = {view.x, view.y};
-            break;
-        case THandle::hBottom:
-            grabbed = {view.x, view.Bottom()};
-            break;
-        case THandle::hNone:
-            return;
-    }
-    QPoint step = SnapPoint(grabbed + point - lastPoint_, true, false) - grabbed;
-    // An edge handle acts on its own axis only.
-    if (shape_ == TShape::shWE) step.setY(0);
-    if (shape_ == TShape::shNS) step.setX(0);
-    if (step.isNull()) return;
-    BeginGesture(tr("Resize"));
-    const QRegion before = FeedbackRegion();
-    const THandle handle = GrabbedHandle(view, lastPoint_, kResizeTolerance);
-    ApplyHandleStep(view, handle, step);
-    if (handle == THandle::hTopLeft || handle == THandle::hTopRight || handle == THandle::hLeft ||
-        handle == THandle::hTop)
-        latch_ = handle;
-    lastPoint_ += step;
-    UpdateFeedback(before);
-    emit OnUpdateStatus();
-    MarkModified();
-}
-
-void TGRDesignView::ApplyHandleStep(TView& view, THandle handle, const QPoint& step) {
-    const bool leftSide =
-        handle == THandle::hTopLeft || handle == THandle::hBottomLeft || handle == THandle::hLeft;
-    const bool rightSide = handle == THandle::hBottomRight || handle == THandle::hTopRight ||
-                           handle == THandle::hRight;
-    const bool topSide =
-        handle == THandle::hTopLeft || handle == THandle::hTopRight || handle == THandle::hTop;
-    const bool bottomSide = handle == THandle::hBottomRight || handle == THandle::hBottomLeft ||
-                            handle == THandle::hBottom;
-    if (leftSide) {
-        view.x += step.x();
-        view.dx -= step.x();
-    }
-    if (rightSide) view.dx += step.x();
-    if (topSide) {
-        view.y += step.y();
-        view.dy -= step.y();
-    }
-    if (bottomSide) view.dy += step.y();
+void TGRDesignView::leaveEvent(QEvent* event) {
+    hoverPoint_.reset();
+    QWidget::leaveEvent(event);
 }
 
 // ---- release ----
@@ -520,186 +812,36 @@ void TGRDesignView::mouseReleaseEvent(QMouseEvent* event) {
     if (pressed_ && CanDraw()) {
         const QRegion before = FeedbackRegion();
         pressed_ = false;
-        showOutlines_ = false;
         update(before);
-        FinishDrag();
+        if (const std::unique_ptr<TGesture> gesture = std::move(gesture_)) gesture->Finish();
     }
-    pressed_ = rectDrag_ = false;
+    pressed_ = false;
+    gesture_.reset();
     SetMarksVisible(true);
     EndGesture();
-    moved_ = false;
-    latch_ = THandle::hNone;
-    damageTaken_ = false;
 }
 
-void TGRDesignView::FinishDrag() {
-    if (rectDrag_) {
-        rectDrag_ = false;
-        if (shape_ == TShape::shCross)
-            FinishInsertion();
-        else
-            FinishRubberBand();
-    } else if (moved_ && selectedCount_ >= 2 && shape_ == TShape::shSplit && splitActive_) {
-        FinishColumnSplit();
-    } else if (moved_ && selectedCount_ >= 2 && shape_ != TShape::shArrow) {
-        FinishGroupResize();
-    } else {
-        FinishOther();
-    }
-}
-
-void TGRDesignView::FinishInsertion() {
-    QRect area = Spanned(rectStart_, rectEnd_);
-    if (area.width() == 0 || area.height() == 0) area = QRect(area.topLeft(), kDefaultTextSize);
-    BeginGesture(tr("Insert Framed Text"));
-    UnselectAll();
-    TMemoView& memo = page_->AddMemo(area);
-    memo.FrameWidth = 1;
-    memo.FrameSides = kFrameAll;
-    memo.SetFontName(defaultFontName_);
-    memo.FontSize = defaultFontSize_;
-    SetSelected(memo, true);
-    RefreshCache(memo.ExtendedRegion());
-    MarkModified();
-    const bool selectField = editMode_ == kEditAddField;
-    if (selectField) emit OnSelectField(&memo);
-    editMode_ = kEditSelect;
-    SetShape(TShape::shArrow);
-    emit OnModeChanged();
-    SelectionChange();
-}
-
-void TGRDesignView::FinishRubberBand() {
-    const QRect area = Spanned(rectStart_, rectEnd_);
-    const int right = area.x() + area.width();
-    const int bottom = area.y() + area.height();
-    for (int i = 0; i < page_->Count(); ++i) {
-        TView& view = page_->Object(i);
-        if (!view.IsBand() && view.x <= right && view.Right() >= area.x() && view.y <= bottom &&
-            view.Bottom() >= area.y())
-            SetSelected(view, true);
-    }
-    SelectionChange();
-}
-
-void TGRDesignView::FinishColumnSplit() {
-    const int d = splitLine_ - splitEdge_;
-    if (d != 0 && splitLeft_->dx + d > 0 && splitRight_->dx - d > 0) {
-        BeginGesture(tr("Column Width"));
-        splitLeft_->dx += d;
-        splitRight_->x += d;
-        splitRight_->dx -= d;
-        MarkModified();
-    }
-    SelectionChange();
-    RedrawDamagedArea();
-}
-
-void TGRDesignView::FinishGroupResize() {
-    const auto scale = [](int now, int saved) {
-        return saved > 0 ? static_cast<double>(now) / saved : 1.0;
-    };
-    const double kx = scale(selectionRect_.width(), savedSelectionRect_.width());
-    const double ky = scale(selectionRect_.height(), savedSelectionRect_.height());
-    BeginGesture(tr("Resize"));
-    for (TView* view : SelectedObjects()) {
-        const QRect saved = view->Saved;
-        const double a = (saved.x() - minLeft_) * kx, b = saved.width() * kx;
-        view->x = minLeft_ + RoundHalfEven(a);
-        view->dx = RoundHalfEven(a + b) - RoundHalfEven(a);
-        const double c = (saved.y() - minTop_) * ky, d = saved.height() * ky;
-        view->y = minTop_ + RoundHalfEven(c);
-        view->dy = RoundHalfEven(c + d) - RoundHalfEven(c);
-    }
-    MarkModified();
-    SelectionChange();
-    RedrawDamagedArea();
-}
-
-void TGRDesignView::FinishOther() {
-    if (editMode_ == kEditSelect && selectedCount_ == 0 && shape_ != TShape::shArrow &&
-        (marginSide_ >= 0 || dragBand_)) {
-        if (marginSide_ >= 0)
-            FinishMarginDrag();
-        else if (bandSizeChanged_)
-            FinishBandDrag();
-        marginSide_ = -1;
-        dragBand_ = nullptr;
-        bandSizeChanged_ = false;
-        RedrawAll();
-        emit OnBandsChanged();
-        return;
-    }
-    if (selectedCount_ == 0 || !moved_) return;
+// With two or more selected the damaged area is repainted; a single object turned inside out
+// by a resize is turned back.
+void TGRDesignView::FinishSelectionDrag() {
+    if (selectedCount_ == 0) return;
     if (selectedCount_ >= 2) {
         RedrawDamagedArea();
         SelectionChange();
         return;
     }
-    if (!TopSelected()) return;
-    TView& view = *TopSelected();
-    if (view.dx < 0) {
-        view.x += view.dx;
-        view.dx = -view.dx;
+    TView* top = TopSelected();
+    if (!top) return;
+    if (top->dx < 0) {
+        top->x += top->dx;
+        top->dx = -top->dx;
     }
-    if (view.dy < 0) {
-        view.y += view.dy;
-        view.dy = -view.dy;
+    if (top->dy < 0) {
+        top->y += top->dy;
+        top->dy = -top->dy;
     }
     RedrawDamagedArea();
     emit OnPositionChanged();
-}
-
-// A margin dragged to 0 is not taken: the page stores 0 as "the printer's margin".
-void TGRDesignView::FinishMarginDrag() {
-    const int value = marginEdges_[static_cast<std::size_t>(marginSide_)];
-    bool changed = false;
-    BeginGesture(tr("Margin"));
-    switch (marginSide_) {
-        case 0:
-            changed = value > 0 && value != page_->LeftEdge();
-            if (changed) page_->SetLeftMargin(value);
-            break;
-        case 1:
-            changed = value > 0 && value != page_->TopEdge();
-            if (changed) page_->SetTopMargin(value);
-            break;
-        case 2:
-            changed = page_->Width() - value > 0 && value != page_->RightEdge();
-            if (changed) page_->SetRightMargin(page_->Width() - value);
-            break;
-        default:
-            changed = page_->Height() - value > 0 && value != page_->BottomEdge();
-            if (changed) page_->SetBottomMargin(page_->Height() - value);
-    }
-    if (!changed) return;
-    MarkModified();
-    if (autoConstrain_) ConstrainAllObjects();
-}
-
-void TGRDesignView::FinishBandDrag() {
-    TBandView& band = *dragBand_;
-    MarkModified();
-    const bool cross = band.IsCross();
-    const int growth = (cross ? band.dx : band.dy) - bandOldSize_;
-    for (int i = 0; i < page_->Count(); ++i) {
-        TView& view = page_->Object(i);
-        if (&view == &band) continue;
-        if (cross) {
-            if (view.x >= band.x + bandOldSize_ && band.y <= view.y && view.y < band.Bottom())
-                view.x += growth;
-            else if (autoResizeEdges_ && (view.Mark & 4))
-                view.dx = band.Right() - view.x;
-        } else {
-            if (view.y >= band.y + bandOldSize_)
-                view.y += growth;
-            else if (autoResizeEdges_ && (view.Mark & 8))
-                view.dy = band.Bottom() - view.y;
-        }
-    }
-    if (!cross) LayCrossBandsOverDetail();
-    if (autoConstrain_) ConstrainAllObjects();
-    page_->ReorderObjects();
 }
 
 // The cross bands span the rows of the master bands.

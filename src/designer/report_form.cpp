@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "debug_bands_form.h"
@@ -22,6 +23,7 @@
 #include "formwright_help.h"
 #include "gb_reports.h"
 #include "gradebook.h"
+#include "password_dialog.h"
 #include "paths.h"
 #include "print_options.h"
 #include "report_list.h"
@@ -40,6 +42,14 @@ constexpr int kPageBorder = 10;
 // The window never opens smaller than this, whatever the stored bounds say.
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;
+// How long a status message stays, in milliseconds.
+constexpr int kStatusMessageTime = 15000;
+
+QString PulledInsideText(int count) {
+    return count == 1 ? QStringLiteral("1 framed text was moved back inside the printable area")
+                      : QStringLiteral("%1 framed texts were moved back inside the printable area")
+                            .arg(count);
+}
 
 }  // namespace
 
@@ -68,6 +78,7 @@ TTQLReportForm::TTQLReportForm(const QStringList& arguments, QWidget* parent)
     debugBands_ = new TDebugBandsForm(this);
     dumpView_ = new TDumpViewForm(this);
     printOptions_ = new TPrintOptions(*reports_, *reportList_, *store_, this);
+    passwordDlg_ = new TPasswordDlg(this);
     printOptions_->SetHelpSystem(help_.get());
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
@@ -107,6 +118,9 @@ void TTQLReportForm::ConnectView() {
     connect(preview_, &TGRDesignView::OnPageModified, this, [this] {
         if (!applying_) PreviewSelectionChanged();
     });
+    connect(preview_, &TGRDesignView::OnObjectsPulledInside, this, [this](int count) {
+        statusBar()->showMessage(PulledInsideText(count), kStatusMessageTime);
+    });
 }
 
 // ---- start-up
@@ -119,7 +133,7 @@ void TTQLReportForm::showEvent(QShowEvent* event) {
 }
 
 void TTQLReportForm::FirstShowing() {
-    documentsFolder_ = tq::DocumentsFolder();
+    documentsFolder_ = EnsureDocumentsFolder();
     Action(QStringLiteral("DebugBandsItem"))->setVisible(true);
     Action(QStringLiteral("DumpViewItem"))->setVisible(true);
     frameWidthEdit_->setFixedWidth(48);

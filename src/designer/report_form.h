@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "design_view.h"
@@ -39,6 +40,7 @@ class TGBReport;
 class TGBReportList;
 class TGBReports;
 class THelpSystem;
+class TPasswordDlg;
 class TPrintOptions;
 class TSettingsStore;
 
@@ -61,6 +63,7 @@ class TTQLReportForm : public QMainWindow {
     TDebugBandsForm& DebugBandsForm() const { return *debugBands_; }
     TDumpViewForm& DumpViewForm() const { return *dumpView_; }
     TPrintOptions& PrintOptions() const { return *printOptions_; }
+    TPasswordDlg& PasswordDlg() const { return *passwordDlg_; }
     TGBReportList& ReportList() const { return *reportList_; }
     THelpSystem& Help() const { return *help_; }
 
@@ -111,8 +114,10 @@ class TTQLReportForm : public QMainWindow {
     // One of the three standard reports in DocumentsFolder with a default template.
     bool IsStandardReport(const QString& path) const;
     // Loads the gradebook at `path` into the report component; a damaged file is shown and
-    // keeps the previous gradebook. True when loaded.
-    bool LoadGradebook(const QString& path);
+    // keeps the previous gradebook. With `askPassword` a protected book is taken only when its
+    // password is typed (or was typed before for the same stored password); otherwise it is
+    // asked for before the first preview or print. True when loaded.
+    bool LoadGradebook(const QString& path, bool askPassword = false);
     void UpdateCaption();
     // Shows page n of the report in the design view (clears the selection).
     void ShowPage(int n);
@@ -227,6 +232,9 @@ class TTQLReportForm : public QMainWindow {
 
     // ---- files (report_form_files.cpp)
     bool AskForGradebook();
+    // True when the book of `storedPassword` has no password or the user typed it (now, or
+    // before for the same stored value).
+    bool Unlock(const std::string& storedPassword);
     void RunReport(bool startWithPreview);
     QString AskForReportName(bool open);
     QString AskForGradebookName() const;
@@ -242,12 +250,16 @@ class TTQLReportForm : public QMainWindow {
     TDebugBandsForm* debugBands_ = nullptr;
     TDumpViewForm* dumpView_ = nullptr;
     TPrintOptions* printOptions_ = nullptr;
+    TPasswordDlg* passwordDlg_ = nullptr;
 
     QStringList arguments_;
     QString reportFileName_;
     QString startupReport_;
     QString documentsFolder_;
     QString templateFolder_;
+    // The stored password of the gradebook whose password was typed; the book is not asked
+    // for again while it keeps that value.
+    std::string unlockedPassword_;
     TDesignerWindowSettings window_;
     bool appendFieldMode_ = false;
     bool syncing_ = false;

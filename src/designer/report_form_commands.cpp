@@ -294,16 +294,20 @@ void TTQLReportForm::ConstrainAll() {
     RedrawPage();
 }
 
+// Everything the dialog and the constraining after it change is one undoable step.
 void TTQLReportForm::ReportOptions(int tab) {
     optionsDlg_->StartTab = tab;
     optionsDlg_->SetNewReportMode(false);
-    if (!optionsDlg_->ShowReportOptions(Report())) return;
-    preview_->ConstrainAllObjects();
+    preview_->BeginPageEdit();
+    const bool accepted = optionsDlg_->ShowReportOptions(Report());
+    if (accepted) {
+        preview_->ConstrainAllObjects();
+        Report().AssignBandSources();
+    }
+    preview_->EndPageEdit(QStringLiteral("Report Options"));
+    if (!accepted) return;
     ShowPage(0);
-    // Type, bands and paper changed outside the page's undo steps.
-    preview_->UndoStack()->clear();
     preview_->RedrawAll();
-    Report().AssignBandSources();
 }
 
 // ---- clipboard

@@ -9,6 +9,7 @@
 #include "file_dialogs.h"
 #include "gb_reports.h"
 #include "gradebook.h"
+#include "password_dialog.h"
 #include "paths.h"
 #include "print_options.h"
 #include "prompter.h"
@@ -176,7 +177,7 @@ QString TTQLReportForm::AskForGradebookName() const {
 void TTQLReportForm::OpenGradebookCommand() {
     const QString path = AskForGradebookName();
     if (path.isEmpty()) return;
-    LoadGradebook(path);
+    LoadGradebook(path, true);
     UpdateCaption();
 }
 
@@ -223,7 +224,7 @@ void TTQLReportForm::PrintCommand() { RunReport(false); }
 
 // ---- the gradebook and report runs
 
-bool TTQLReportForm::LoadGradebook(const QString& path) {
+bool TTQLReportForm::LoadGradebook(const QString& path, bool askPassword) {
     auto book = std::make_unique<TGradebookData>();
     try {
         book->LoadFromFile(path.toStdString());
@@ -232,16 +233,27 @@ bool TTQLReportForm::LoadGradebook(const QString& path) {
         Prompter().Error(QString::fromStdString(error.what()), kDesignerTitle);
         return false;
     }
+    // A refused password keeps the previous gradebook.
+    if (askPassword && !Unlock(book->Password)) return false;
     reports_->AssignGradebook(*book);
     return true;
 }
 
-bool TTQLReportForm::AskForGradebook() {
-    if (IsExistingFile(QString::fromStdString(reports_->ReportGradebook().FileName))) return true;
-    const QString path = AskForGradebookName();
-    if (path.isEmpty() || !LoadGradebook(path)) return false;
-    UpdateCaption();
+bool TTQLReportForm::Unlock(const std::string& storedPassword) {
+    if (storedPassword.empty() || storedPassword == unlockedPassword_) return true;
+    if (!passwordDlg_->AskPassword(storedPassword)) return false;
+    unlockedPassword_ = storedPassword;
     return true;
+}
+
+bool TTQLReportForm::AskForGradebook() {
+    if (!IsExistingFile(QString::fromStdString(reports_->ReportGradebook().FileName))) {
+        const QString path = AskForGradebookName();
+        if (path.isEmpty() || !LoadGradebook(path, true)) return false;
+        UpdateCaption();
+    }
+    // A protected book loaded at start-up or reloaded at activation is opened only now.
+    return Unlock(reports_->ReportGradebook().Password);
 }
 
 void TTQLReportForm::RunReport(bool startWithPreview) {

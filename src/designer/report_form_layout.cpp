@@ -29,6 +29,9 @@ namespace tq {
 
 namespace {
 
+// The band titles stand in a gutter this wide left of the page.
+constexpr int kTitleGutterWidth = 96;
+
 const QStringList kFontSizes = {
     QStringLiteral("5"),  QStringLiteral("6"),  QStringLiteral("7"),  QStringLiteral("8"),
     QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
@@ -460,6 +463,7 @@ void TTQLReportForm::CreateScrollBox() {
     preview_ = new TGRDesignView(pageHolder_);
     preview_->setObjectName(QStringLiteral("Preview"));
     preview_->setFocusPolicy(Qt::NoFocus);
+    preview_->SetTitleGutter(kTitleGutterWidth);
     bPanel_ = new QWidget(pageHolder_);
     bPanel_->setObjectName(QStringLiteral("BPanel"));
     bPanel_->resize(1, 1);

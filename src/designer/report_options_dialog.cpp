@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "band_diagram.h"
 #include "designer_settings.h"
@@ -43,6 +44,8 @@ constexpr int kMinPaperSide = 182;
 constexpr int kDefaultPaperWidth = 774;
 constexpr int kDefaultPaperHeight = 1001;
 constexpr int kMaxColumns = 100;
+// The least printable width and height the margins must leave (as a margin drag keeps).
+constexpr int kMinPrintable = 20;
 
 const char* const kTypeNames[] = {"Gradebook", "Criteria", "Progress", "Grades"};
 const char* const kStudentSorts[] = {"None", "Name", "User Defined ", "Average", "ID"};
@@ -463,6 +466,74 @@ bool TGBROptionsDlg::IsCustomPaper() const {
 
 bool TGBROptionsDlg::Millimeters() const { return unitGroup_->checkedId() == 1; }
 
+QSize TGBROptionsDlg::ChosenPageSize() const {
+    int width = width_ < kMinPaperSide ? kDefaultPaperWidth : width_;
+    int height = height_ < kMinPaperSide ? kDefaultPaperHeight : height_;
+    TPaperSize paper;
+    if (!IsCustomPaper() && FindPaperSize(pageSizeCombo_->currentData().toInt(), &paper)) {
+        width = paper.Width;
+        height = paper.Height;
+    }
+    if (orientGroup_->checkedId() == 1) std::swap(width, height);
+    return QSize(width, height);
+}
+
+QMargins TGBROptionsDlg::EffectiveMargins() const {
+    const TReportPage& page = report_->Page(0);
+    QMargins margins = marginsEdited_ ? QMargins(left_, top_, right_, bottom_) : page.Margins();
+    const QMargins printer = PrinterMargins();
+    if (margins.left() == 0) margins.setLeft(printer.left());
+    if (margins.top() == 0) margins.setTop(printer.top());
+    if (margins.right() == 0) margins.setRight(printer.right());
+    if (margins.bottom() == 0) margins.setBottom(printer.bottom());
+    return margins;
+}
+
+TGBROptionsDlg::TMarginCheck TGBROptionsDlg::CheckMargins() const {
+    if (!report_ || !report_->Page(0).UseMargins) return {};
+    const QSize size = ChosenPageSize();
+    const QMargins margins = EffectiveMargins();
+    const bool mm = Millimeters();
+    // One axis: the two margins across `extent` must leave kMinPrintable of it; the field
+    // named is the first margin when it alone is too wide, else the second.
+    const auto check = [mm](int extentSize, int first, int second,
+                            std::pair<QLineEdit*, QString> firstField,
+                            std::pair<QLineEdit*, QString> secondField, const QString& extent) {
+        const int room = extentSize - kMinPrintable;
+        if (first + second <= room) return TMarginCheck{};
+        const auto& [field, name] = first > room ? firstField : secondField;
+        const QString limit = LengthText(std::max(0, room), mm) +
+                              (mm ? QStringLiteral(" mm") : QStringLiteral(" inches"));
+        const QString sides =
+            firstField.second.toLower() + QStringLiteral(" and ") + secondField.second.toLower();
+        return TMarginCheck{field, QStringLiteral("The %1 margin leaves no printable %2 on this "
+                                                  "paper: the %3 margins together must be less "
+                                                  "than %4. Make the %1 margin smaller.")
+                                       .arg(name, extent, sides, limit)};
+    };
+    const TMarginCheck across =
+        check(size.width(), margins.left(), margins.right(), {leftEdit_, QStringLiteral("Left")},
+              {rightEdit_, QStringLiteral("Right")}, QStringLiteral("width"));
+    if (across.Field) return across;
+    return check(size.height(), margins.top(), margins.bottom(), {topEdit_, QStringLiteral("Top")},
+                 {bottomEdit_, QStringLiteral("Bottom")}, QStringLiteral("height"));
+}
+
+QString TGBROptionsDlg::MarginProblem() const { return CheckMargins().Message; }
+
+void TGBROptionsDlg::done(int result) {
+    if (result == QDialog::Accepted) {
+        if (const TMarginCheck check = CheckMargins(); check.Field) {
+            tabs_->setCurrentIndex(rotPage);
+            Prompter().Error(check.Message, kOptionsCaption);
+            check.Field->setFocus();
+            check.Field->selectAll();
+            return;
+        }
+    }
+    QDialog::done(result);
+}
+
 void TGBROptionsDlg::Apply() {
     if (!report_) return;
     TGBReport& report = *report_;
@@ -472,7 +543,9 @@ void TGBROptionsDlg::Apply() {
     if (studentSort_->checkedId() >= 0) report.SetStudentSort(studentSort_->checkedId());
     if (gradeSort_->checkedId() >= 0) report.SetGradeSort(gradeSort_->checkedId());
     page.LinkObjectsToBands();
-    if (marginsEdited_) {
+    // Margins that leave nothing to print on are refused by OK; a cancelled new report
+    // keeps the ones it has.
+    if (marginsEdited_ && MarginProblem().isEmpty()) {
         if (left_ != page.LeftMargin()) page.SetLeftMargin(left_);
         if (top_ != page.TopMargin()) page.SetTopMargin(top_);
         page.SetRightMargin(right_);

@@ -7,6 +7,8 @@
 // without a modal loop; ShowReportOptions composes them.
 
 #include <QDialog>
+#include <QMargins>
+#include <QSize>
 #include <cstdint>
 
 #include "gb_report.h"
@@ -63,6 +65,13 @@ class TGBROptionsDlg : public QDialog {
     // "&Help": the topic on creating a report in new-report mode, else the one on its options.
     void ShowHelp();
 
+    // The refusal of margins that leave no printable width or height on the chosen paper:
+    // the text names the field to change; empty when the margins fit.
+    QString MarginProblem() const;
+
+    // OK is refused (the dialog stays open on the offending field) while MarginProblem holds.
+    void done(int result) override;
+
   private:
     QWidget* CreateTypeSortPage();
     QWidget* CreateBandsPage();
@@ -83,6 +92,17 @@ class TGBROptionsDlg : public QDialog {
     void ShowLengths();
     void ReadAllLengths();
     bool IsCustomPaper() const;
+    // The chosen paper as it will print (orientation applied), in design units.
+    QSize ChosenPageSize() const;
+    // The margins that applying will leave in effect, each side's printer margin standing in
+    // for 0; left, top, right and bottom as sizes.
+    QMargins EffectiveMargins() const;
+    // The margin field to change and the refusal naming it; no field when the margins fit.
+    struct TMarginCheck {
+        QLineEdit* Field = nullptr;
+        QString Message;
+    };
+    TMarginCheck CheckMargins() const;
     bool Millimeters() const;
 
     TGBReport* report_ = nullptr;

@@ -66,6 +66,12 @@ QString DocumentsFolder() {
            QStringLiteral("/Tallyquill");
 }
 
+QString EnsureDocumentsFolder() {
+    const QString folder = DocumentsFolder();
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString PrivateTempFolder() {
     const QString base = PrivateBaseFolder();
     if (base.isEmpty()) return {};

@@ -15,6 +15,9 @@ QString ExecutableFolder();
 
 // The user's documents folder + "/Tallyquill" (not created).
 QString DocumentsFolder();
+// DocumentsFolder, created when it is missing, so that the file dialogs of a first run start
+// there. Returns its path also when it could not be made (the dialogs then fall back).
+QString EnsureDocumentsFolder();
 
 // A per-user folder no other user can read or write (created with mode 0700), for scratch
 // files such as the chart picture. Empty when it cannot be made private.

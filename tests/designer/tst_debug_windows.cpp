@@ -19,6 +19,7 @@ class TestDebugWindows : public QObject {
     void dumpWithNothingSelectedOpensNothing();
     void dumpCommandOnOpenWindowKeepsNumbers();
     void debugBandsListsEveryBandEachTime();
+    void debugBandsListsObjectsOutsideEveryBand();
 
   private:
     static QString Text(const QWidget& window, const char* name) {
@@ -95,6 +96,23 @@ void TestDebugWindows::debugBandsListsEveryBandEachTime() {
     QCOMPARE(bands.ListBox()->item(1)->text(),
              QStringLiteral("MasterData, Grade Entry Detail, StudentSource"));
     QCOMPARE(bands.ListBox()->item(3)->text(), QStringLiteral("Col Count 1"));
+}
+
+void TestDebugWindows::debugBandsListsObjectsOutsideEveryBand() {
+    TGBReport report;
+    report.SetGBReportType(gbprogress);
+    report.SetBands(0);
+    const TBandView* header = report.Page(0).FindBand(TBandKind::bkPageHeader);
+    QVERIFY(header);
+    report.Page(0).AddMemo(QRect(header->x + 10, header->y + 2, 50, 10)).Lines = {"Inside"};
+    report.Page(0).AddMemo(QRect(40, 5000, 50, 10)).Lines = {"Lost", "second line"};
+    TDebugBandsForm bands;
+    bands.ShowBands(report);
+    const int count = bands.ListBox()->count();
+    QCOMPARE(bands.ListBox()->item(count - 2)->text(),
+             QStringLiteral("Outside every band (never printed):"));
+    QCOMPARE(bands.ListBox()->item(count - 1)->text(),
+             QStringLiteral("  at x 40, y 5000, 50 x 10: Lost"));
 }
 
 QTEST_MAIN(TestDebugWindows)

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "band_title_gutter.h"
 #include "design_view.h"
 #include "gb_report.h"
 
@@ -107,9 +109,15 @@ class TestDesignView : public QObject {
     void selectNeighbour();
     void nudgeMovesAndResizes();
     void pasteLandsAtVisibleTop();
+    void pasteLandsUnderMouseOrSelection_data();
+    void pasteLandsUnderMouseOrSelection();
     void cutAndPasteSkipsPresentBands();
     void selectionKind();
     void stretchAndConstrain();
+    void constrainPullsObjectsInside_data();
+    void constrainPullsObjectsInside();
+    void bandPushingTextsOffThePageKeepsThem_data();
+    void bandPushingTextsOffThePageKeepsThem();
     void bandTextAt_data();
     void bandTextAt();
     void repaintShowsMovedObject();
@@ -117,6 +125,10 @@ class TestDesignView : public QObject {
     void typingMakesOneUndoStep();
     void undoRestoresPage_data();
     void undoRestoresPage();
+    void objectsOutsideEveryBandAreMarked();
+    void bandTitlesStandInTheGutter();
+    void doubleClickEditsTextInPlace_data();
+    void doubleClickEditsTextInPlace();
 };
 
 void TestDesignView::cursorShapes_data() {
@@ -324,6 +336,9 @@ void TestDesignView::marginDrag_data() {
         << QPoint(754, 500) << QList<QPoint>{{800, 500}} << QMargins(20, 20, 754, 981);
     QTest::newRow("right inward") << QPoint(754, 500) << QList<QPoint>{{700, 500}}
                                   << QMargins(20, 20, 700, 981);
+    QTest::newRow("right stops 20 after the left edge")
+        << QPoint(754, 500) << QList<QPoint>{{100, 500}, {40, 500}, {32, 500}, {0, 500}}
+        << QMargins(20, 20, 40, 981);
     QTest::newRow("top stops 20 before the bottom")
         << QPoint(300, 20) << QList<QPoint>{{300, 960}, {300, 970}} << QMargins(20, 960, 754, 981);
     QTest::newRow("bottom not above top + 20")
@@ -472,11 +487,46 @@ void TestDesignView::pasteLandsAtVisibleTop() {
     area.verticalScrollBar()->setValue(103);
     f.view.SelectAllObjects();
     f.view.CopySelection();
+    f.view.ClearSelection();
     f.view.PasteClipboard();
     QCOMPARE(f.page->Count(), 2);
     const TView& copy = f.page->Object(1);
-    QCOMPARE(copy.Rect(), QRect(0, 92, 50, 20));
+    // At the printable area's left edge, at the top of the visible part of the page.
+    QCOMPARE(copy.Rect(), QRect(20, 92, 50, 20));
     QVERIFY2(copy.Selected && !memo.Selected, "the copy alone is selected");
+}
+
+void TestDesignView::pasteLandsUnderMouseOrSelection_data() {
+    QTest::addColumn<QPoint>("mouse");  // (-1, -1): the mouse is not over the page
+    QTest::addColumn<QRect>("pasted");
+    QTest::newRow("under the mouse, snapped to the band's grid")
+        << QPoint(301, 131) << QRect(300, 132, 50, 20);
+    QTest::newRow("under the mouse near the page's edge, kept inside")
+        << QPoint(770, 995) << QRect(704, 961, 50, 20);
+    QTest::newRow("below and right of the selection") << QPoint(-1, -1) << QRect(108, 108, 50, 20);
+}
+
+void TestDesignView::pasteLandsUnderMouseOrSelection() {
+    QFETCH(QPoint, mouse);
+    QFETCH(QRect, pasted);
+    TFixture f;
+    f.Band(TBandKind::bkPageHeader, QRect(20, 20, 734, 60));
+    f.Band(TBandKind::bkMasterData, QRect(20, 80, 734, 900));
+    f.Memo(QRect(100, 100, 50, 20));
+    f.Show();
+    Click(f.view, QPoint(120, 110));
+    f.view.CopySelection();
+    if (mouse.x() >= 0) {
+        Hover(f.view, mouse);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&f.view, &leave);
+    }
+    f.view.PasteClipboard();
+    QCOMPARE(f.page->Count(), 4);
+    QCOMPARE(f.page->Object(3).Rect(), pasted);
+    QCOMPARE(f.view.SelectedCount(), 1);
+    QCOMPARE(f.view.UndoStack()->count(), 1);
 }
 
 void TestDesignView::cutAndPasteSkipsPresentBands() {
@@ -491,7 +541,7 @@ void TestDesignView::cutAndPasteSkipsPresentBands() {
     QVERIFY2(f.view.CanPaste(), "the clipboard holds the cut object");
     f.view.PasteClipboard();
     QCOMPARE(f.page->Count(), 2);
-    QCOMPARE(f.page->Object(1).Rect(), QRect(0, 0, 50, 20));
+    QCOMPARE(f.page->Object(1).Rect(), QRect(20, 20, 50, 20));
     QCOMPARE(f.view.SelectedCount(), 1);
     // Copied along with the band, the text is pasted again; the band, already present, not.
     f.page->Object(0).Selected = true;
@@ -533,8 +583,67 @@ void TestDesignView::stretchAndConstrain() {
     QCOMPARE(memo.Rect(), QRect(20, 20, 734, 60));
     memo.SetRect(QRect(100, 70, 50, 20));
     f.view.ConstrainAllObjects();
-    QCOMPARE(f.page->Count(), 2);
+    QCOMPARE(f.page->Count(), 3);
     QCOMPARE(memo.Rect(), QRect(100, 70, 50, 10));
+}
+
+void TestDesignView::constrainPullsObjectsInside_data() {
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("constrained");
+    // The printable area runs from 20 to 754 across and from 20 to 981 down.
+    QTest::newRow("inside stays") << QRect(100, 300, 50, 20) << QRect(100, 300, 50, 20);
+    QTest::newRow("right of the right margin")
+        << QRect(760, 300, 50, 20) << QRect(704, 300, 50, 20);
+    QTest::newRow("far right, as after a wide right margin")
+        << QRect(5000, 300, 50, 20) << QRect(704, 300, 50, 20);
+    QTest::newRow("below the bottom margin") << QRect(100, 990, 50, 20) << QRect(100, 961, 50, 20);
+    QTest::newRow("left of the left margin") << QRect(0, 300, 50, 20) << QRect(20, 300, 50, 20);
+    QTest::newRow("wider than the area") << QRect(0, 300, 800, 20) << QRect(20, 300, 734, 20);
+}
+
+void TestDesignView::constrainPullsObjectsInside() {
+    QFETCH(QRect, rect);
+    QFETCH(QRect, constrained);
+    TFixture f;
+    auto& memo = f.Memo(rect);
+    f.Show();
+    QSignalSpy pulled(&f.view, &TGRDesignView::OnObjectsPulledInside);
+    const int moved = rect == constrained ? 0 : 1;
+    QCOMPARE(f.view.ConstrainAllObjects(), moved);
+    QCOMPARE(f.page->Count(), 1);
+    QCOMPARE(memo.Rect(), constrained);
+    QCOMPARE(pulled.count(), moved);
+}
+
+void TestDesignView::bandPushingTextsOffThePageKeepsThem_data() {
+    QTest::addColumn<bool>("constrain");
+    QTest::newRow("constraining") << true;
+    QTest::newRow("not constraining") << false;
+}
+
+// Growing the page header pushes the page footer and its texts off the page: the texts are
+// pulled back inside and counted, none is lost.
+void TestDesignView::bandPushingTextsOffThePageKeepsThem() {
+    QFETCH(bool, constrain);
+    TFixture f;
+    f.Band(TBandKind::bkPageHeader, QRect(20, 20, 734, 60));
+    f.Band(TBandKind::bkPageFooter, QRect(20, 900, 734, 60));
+    for (const int x : {30, 200, 400}) f.Memo(QRect(x, 910, 100, 20));
+    f.Show();
+    f.view.SetAutoConstrain(constrain);
+    QSignalSpy pulled(&f.view, &TGRDesignView::OnObjectsPulledInside);
+    Drag(f.view, QPoint(300, 80), {QPoint(300, 140), QPoint(300, 200)});
+    QCOMPARE(f.page->FindBand(TBandKind::bkPageHeader)->dy, 180);
+    QCOMPARE(f.page->Count(), 5);
+    for (int i = 2; i < 5; ++i) {
+        const TView& memo = f.page->Object(i);
+        QVERIFY2(memo.Bottom() <= f.page->BottomEdge() && memo.dy == 20,
+                 "each text lies whole inside the printable area");
+    }
+    QCOMPARE(pulled.count(), 1);
+    QCOMPARE(pulled.first().first().toInt(), 3);
+    f.view.UndoStack()->undo();
+    QCOMPARE(f.page->Object(2).Rect(), QRect(30, 910, 100, 20));
 }
 
 void TestDesignView::bandTextAt_data() {
@@ -681,6 +790,109 @@ void TestDesignView::undoRestoresPage() {
     QVERIFY2(f.view.SerializePage() == after, "redo restores the edit");
     QCOMPARE(modified.count(), 2);
     Q_UNUSED(memo);
+}
+
+// A text below the last band never prints: it is outlined in red on the page.
+void TestDesignView::objectsOutsideEveryBandAreMarked() {
+    TFixture f;
+    f.Band(TBandKind::bkPageHeader, QRect(20, 20, 734, 60));
+    f.Memo(QRect(100, 30, 50, 20));
+    f.Memo(QRect(100, 300, 50, 20));
+    f.Show();
+    const QImage image = f.view.grab().toImage();
+    const auto reddish = [&image](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 150 && c.green() < 100 && c.blue() < 100;
+    };
+    bool outsideMarked = false, insideMarked = false;
+    for (int x = 96; x < 154; ++x) {
+        outsideMarked = outsideMarked || reddish(x, 298);
+        insideMarked = insideMarked || reddish(x, 28);
+    }
+    QVERIFY2(outsideMarked, "the text outside every band is outlined");
+    QVERIFY2(!insideMarked, "the text in the page header is not");
+}
+
+// The titles leave the page: nothing is drawn where a band's title used to overprint its
+// objects; the gutter beside the page titles each band, the crosstab rows by their parts.
+void TestDesignView::bandTitlesStandInTheGutter() {
+    QWidget holder;
+    holder.resize(1000, 1100);
+    TFixture f;
+    f.Band(TBandKind::bkPageHeader, QRect(20, 20, 734, 60));
+    f.Band(TBandKind::bkMasterData, QRect(20, 80, 734, 60));
+    f.Band(TBandKind::bkCrossData, QRect(200, 80, 100, 60));
+    f.report.OnBandTitle = [&f](TBandKind first, TBandKind second) {
+        return f.report.BandTitleFor(first, second);
+    };
+    f.view.setParent(&holder);
+    f.view.SetTitleGutter(96);
+    holder.show();
+    f.view.SetPage(&f.report, f.page);
+    TBandTitleGutter* gutter = f.view.TitleGutter();
+    QVERIFY(gutter && gutter->isVisible());
+    QCOMPARE(gutter->geometry(), QRect(f.view.x() - 96, f.view.y(), 96, f.view.height()));
+    const auto titles = gutter->Titles();
+    QCOMPARE(int(titles.size()), 2);
+    QCOMPARE(titles[0].Text, f.report.BandTitle(TBandKind::bkPageHeader));
+    QCOMPARE(titles[0].Top, 20);
+    QCOMPARE(titles[1].Text, f.report.BandTitle(TBandKind::bkCrossData, TBandKind::bkMasterData));
+    QCOMPARE(titles[1].Bottom, 140);
+    const QImage image = f.view.grab().toImage();
+    for (int y = 22; y < 34; ++y)
+        for (int x = 23; x < 120; ++x)
+            QVERIFY2(image.pixelColor(x, y) == QColor(Qt::white), "no title on the page");
+}
+
+void TestDesignView::doubleClickEditsTextInPlace_data() {
+    QTest::addColumn<int>("finish");  // 0 Ctrl+Enter, 1 Escape, 2 click beside, 3 focus leaves
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("Ctrl+Enter keeps") << 0 << QStringList{"Class", "Room 4"};
+    QTest::newRow("Escape drops") << 1 << QStringList{"Class"};
+    QTest::newRow("a click beside keeps") << 2 << QStringList{"Class", "Room 4"};
+    QTest::newRow("leaving the box keeps") << 3 << QStringList{"Class", "Room 4"};
+}
+
+void TestDesignView::doubleClickEditsTextInPlace() {
+    QFETCH(int, finish);
+    QFETCH(QStringList, lines);
+    TFixture f;
+    auto& memo = f.Memo(QRect(100, 100, 120, 40));
+    memo.Lines = {"Class"};
+    f.Show();
+    Click(f.view, QPoint(150, 120));
+    Send(f.view, QEvent::MouseButtonDblClick, QPoint(150, 120), Qt::LeftButton, Qt::LeftButton);
+    Release(f.view, QPoint(150, 120));
+    QPlainTextEdit* editor = f.view.TextEditor();
+    QVERIFY2(editor && editor->isVisible(), "a double click opens the text for editing");
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Class"));
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("Room 4"));
+    QCOMPARE(memo.Lines, QStringList{"Class"});
+    switch (finish) {
+        case 0:
+            QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+            break;
+        case 1:
+            QTest::keyClick(editor, Qt::Key_Escape);
+            break;
+        case 2:
+            Click(f.view, QPoint(400, 400));
+            break;
+        default: {
+            QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+            QApplication::sendEvent(editor, &out);
+        }
+    }
+    QVERIFY2(!f.view.TextEditor(), "the editing ended");
+    QCOMPARE(memo.Lines, lines);
+    const bool kept = lines.size() == 2;
+    QCOMPARE(f.view.UndoStack()->count(), kept ? 1 : 0);
+    if (!kept) return;
+    QVERIFY(f.report.Modified());
+    f.view.UndoStack()->undo();
+    QCOMPARE(static_cast<TMemoView&>(f.page->Object(0)).Lines, QStringList{"Class"});
 }
 
 QTEST_MAIN(TestDesignView)

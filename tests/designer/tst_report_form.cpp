@@ -3,6 +3,7 @@
 // saving and reopening, closing with changes and the settings store.
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -10,10 +11,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
 #include <memory>
@@ -24,7 +30,10 @@
 #include "gb_report.h"
 #include "gb_reports.h"
 #include "gradebook.h"
+#include "password.h"
+#include "password_dialog.h"
 #include "platform/modal_handler.h"
+#include "print_options.h"
 #include "prompter.h"
 #include "report_form.h"
 #include "report_page.h"
@@ -152,6 +161,9 @@ class TestReportForm : public QObject {
     void gradebookForPreviews();
     void optionsMenuSwitches();
     void bandsButtonOpensBandsTab();
+    void reportOptionsAreOneUndoStep();
+    void protectedGradebookAsksForPassword();
+    void documentsFolderMadeAtStart();
     void settingsRoundTripAndDamagedValues();
 
   private:
@@ -604,8 +616,8 @@ void TestReportForm::bandsButtonOpensBandsTab() {
     const QString report = home_->Path(QStringLiteral("mine.tqr"));
     WriteTemplate(report);
     auto form = StartForm(*home_, {report});
-    // A framed text beyond the right margin goes when the options are applied.
-    form->Report().Page(0).AddMemo(QRect(5000, 200, 50, 20));
+    // A framed text beyond the right margin is moved back inside when the options are applied.
+    TMemoView& outside = form->Report().Page(0).AddMemo(QRect(5000, 200, 50, 20));
     form->ShowPage(0);
     const int objects = form->Report().Page(0).Count();
     int tab = -1;
@@ -618,9 +630,125 @@ void TestReportForm::bandsButtonOpensBandsTab() {
     form->Action(QStringLiteral("EditBandsBtn"))->trigger();
     QVERIFY(accept.Ran());
     QCOMPARE(tab, 1);
-    QCOMPARE(form->Report().Page(0).Count(), objects - 1);
+    QCOMPARE(form->Report().Page(0).Count(), objects);
+    QCOMPARE(outside.Right(), form->Report().Page(0).RightEdge());
+    QCOMPARE(form->statusBar()->currentMessage(),
+             QStringLiteral("1 framed text was moved back inside the printable area"));
     QVERIFY(form->Preview()->Page() == &form->Report().Page(0));
     QCOMPARE(form->Report().GBReportType(), gbprogress);
+}
+
+namespace {
+
+QByteArray StoredReport(const TGBReport& report) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    report.SaveToStream(buffer);
+    return buffer.data();
+}
+
+}  // namespace
+
+// Paper, margins, columns, title, bands and the constraining after OK are one step that Undo
+// takes back exactly; earlier steps stay undoable.
+void TestReportForm::reportOptionsAreOneUndoStep() {
+    const QString report = home_->Path(QStringLiteral("mine.tqr"));
+    WriteTemplate(report);
+    auto form = StartForm(*home_, {report});
+    TGRDesignView* view = form->Preview();
+    view->SelectAllObjects();
+    view->NudgeSelection(4, 0, false);
+    const QByteArray before = StoredReport(form->Report());
+    const int steps = view->UndoStack()->count();
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->findChild<QLineEdit*>(QStringLiteral("TitleEdit"))->setText(QStringLiteral("New"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("LeftEdit"))->setText(QStringLiteral("2"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("RightEdit"))->setText(QStringLiteral("5"));
+        dialog->findChild<QSpinBox*>(QStringLiteral("ColSpin"))->setValue(3);
+        for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())
+            if (radio->text() == QStringLiteral("Landscape")) radio->click();
+        for (QToolButton* band : dialog->findChildren<QToolButton*>())
+            if (band->isCheckable()) band->click();
+        dialog->accept();
+        poll->deleteLater();
+    });
+    poll->start(10);
+    form->ReportOptions(2);
+    QCOMPARE(form->Report().Title, QStringLiteral("New"));
+    QVERIFY(StoredReport(form->Report()) != before);
+    QCOMPARE(view->UndoStack()->count(), steps + 1);
+    QVERIFY2(view->UndoStack()->canUndo(), "the options can be undone");
+    view->UndoStack()->undo();
+    QVERIFY2(StoredReport(form->Report()) == before, "undo restores the whole report");
+    QCOMPARE(form->Report().Title, QString());
+    QVERIFY(view->Page() == &form->Report().Page(0));
+    view->UndoStack()->undo();
+    QCOMPARE(view->UndoStack()->index(), steps - 1);
+}
+
+namespace {
+
+// Types `password` into the next password dialog and presses OK.
+std::unique_ptr<TModalHandler> TypePassword(const QString& password) {
+    return std::make_unique<TModalHandler>([password](QWidget* modal) {
+        auto* dialog = qobject_cast<TPasswordDlg*>(modal);
+        if (!dialog) return;
+        dialog->PasswordEdit()->setText(password);
+        dialog->OKBtn()->click();
+    });
+}
+
+}  // namespace
+
+// Opened by the menu or handed over by the editor, a protected book shows nothing of its
+// grades before its password was typed.
+void TestReportForm::protectedGradebookAsksForPassword() {
+    const QString book = home_->Path(QStringLiteral("locked.gbd"));
+    {
+        TGradebookData data;
+        data.LoadFromFile(TQ_SOURCE_DIR "/examples/sample.gbd");
+        data.Password = HashPassword("Secret");
+        data.SaveToFile(book.toStdString());
+    }
+    TSettingsStore().WriteText(QStringLiteral("Files"), QStringLiteral("Last Gradebook"), book);
+    auto form = StartForm(*home_);
+    QCOMPARE(QString::fromStdString(form->GBReports1().ReportGradebook().FileName), book);
+
+    // The hand-over: a wrong password, then Cancel in the error, and nothing is printed.
+    prompter_.Answer(TButton::btCancel);
+    auto wrong = TypePassword(QStringLiteral("secret"));
+    form->PrintCommand();
+    QVERIFY2(wrong->Ran(), "printing asks for the password");
+    QCOMPARE(prompter_.ShownTexts(), QStringList{QStringLiteral("Password is incorrect")});
+    QVERIFY2(!form->PrintOptions().isVisible(), "no print options without the password");
+    QVERIFY(form->Report().DesignMode());
+
+    // Open Gradebook: refused, the book is not taken; typed right, it is.
+    form->GBReports1().AssignGradebook(TGradebookData());
+    prompter_.Answer(TButton::btCancel);
+    dialogs_.Answer(book);
+    auto refused = TypePassword(QStringLiteral("wrong"));
+    form->OpenGradebookCommand();
+    QVERIFY(refused->Ran());
+    QVERIFY(form->GBReports1().ReportGradebook().FileName.empty());
+    dialogs_.Answer(book);
+    auto right = TypePassword(QStringLiteral("Secret"));
+    form->OpenGradebookCommand();
+    QVERIFY(right->Ran());
+    QCOMPARE(QString::fromStdString(form->GBReports1().ReportGradebook().FileName), book);
+}
+
+void TestReportForm::documentsFolderMadeAtStart() {
+    const QString documents = home_->Documents(QString());
+    QVERIFY(QDir(documents).removeRecursively());
+    auto form = StartForm(*home_);
+    QVERIFY2(QFileInfo(documents).isDir(), "the documents folder exists after start-up");
+    dialogs_.Answer(QString());
+    form->OpenCommand();
+    QCOMPARE(QDir(dialogs_.Requests().back().Request.InitialFolder), QDir(documents));
 }
 
 void TestReportForm::settingsRoundTripAndDamagedValues() {

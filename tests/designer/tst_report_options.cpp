@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -65,6 +66,8 @@ class TestReportOptions : public QObject {
     void unitSwitchRereadsAllMargins();
     void clearedLeftMarginUsesPrinterMargin();
     void untouchedMarginsStay();
+    void marginsLeavingNoPrintableAreaRefused_data();
+    void marginsLeavingNoPrintableAreaRefused();
     void paperFieldsFollowCustomSize();
     void emptyCustomWidthGivesLetterWidth();
     void chosenPaperOrientationAndColumnsApplied();
@@ -244,6 +247,58 @@ void TestReportOptions::untouchedMarginsStay() {
     dialog.LoadReport(report);
     dialog.Apply();
     QCOMPARE(report.Page(0).Margins(), QMargins());
+}
+
+void TestReportOptions::marginsLeavingNoPrintableAreaRefused_data() {
+    QTest::addColumn<QStringList>("margins");  // left, top, right, bottom in inches
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QString>("field");  // the field named and focused; empty: accepted
+    QTest::newRow("fitting") << QStringList{"0.5", "0.5", "0.5", "0.5"} << false << QString();
+    QTest::newRow("wide right margin")
+        << QStringList{"0.5", "0.5", "8", "0.5"} << false << QStringLiteral("Right");
+    QTest::newRow("left margin wider than the paper")
+        << QStringList{"9", "0.5", "0.5", "0.5"} << false << QStringLiteral("Left");
+    QTest::newRow("tall bottom margin")
+        << QStringList{"0.5", "0.5", "0.5", "10.6"} << false << QStringLiteral("Bottom");
+    QTest::newRow("fits portrait, not landscape")
+        << QStringList{"0.5", "0.5", "0.5", "9"} << true << QStringLiteral("Bottom");
+}
+
+// Letter paper, 8.5 x 11 inches: margins must leave printable width and height.
+void TestReportOptions::marginsLeavingNoPrintableAreaRefused() {
+    QFETCH(QStringList, margins);
+    QFETCH(bool, landscape);
+    QFETCH(QString, field);
+    TGBReport report;
+    MakeReport(report, gbprogress);
+    report.Page(0).SetPaper(kCustomPaper, 774, 1001, TOrientation::orPortrait);
+    const int memoX = FirstMemo(report).x;
+    TScriptedPrompter prompter;
+    TScopedPrompter scope(prompter);
+    prompter.Answer(TButton::btOK);
+    TGBROptionsDlg dialog;
+    dialog.LoadReport(report);
+    const QStringList names = {"LeftEdit", "TopEdit", "RightEdit", "BottomEdit"};
+    for (int i = 0; i < 4; ++i) Retype(Find<QLineEdit>(dialog, names[i]), margins[i]);
+    if (landscape)
+        Radio(dialog, QStringLiteral("OrientGroup"), QStringLiteral("Landscape"))->click();
+    dialog.show();
+    dialog.accept();
+    if (field.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(prompter.Shown().empty());
+        return;
+    }
+    QVERIFY2(dialog.isVisible(), "the dialog stays open");
+    QCOMPARE(prompter.Shown().size(), std::size_t(1));
+    const QString text = prompter.ShownTexts().first();
+    QVERIFY2(text.startsWith(QStringLiteral("The ") + field + QStringLiteral(" margin")),
+             qPrintable(text));
+    QCOMPARE(Find<QTabWidget>(dialog, QStringLiteral("PageControl"))->currentIndex(), 2);
+    // Applied anyway (a cancelled new report), the margins stay as they were.
+    dialog.Apply();
+    QCOMPARE(report.Page(0).Margins(), QMargins());
+    QCOMPARE(FirstMemo(report).x, memoX);
 }
 
 void TestReportOptions::paperFieldsFollowCustomSize() {
