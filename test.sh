@@ -7,12 +7,13 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 .ci/install_packages.sh --test
+source .ci/compiler_cache.sh
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_WERROR=ON \
-    >/dev/null
+    -DTQ_BUILD_TESTS=ON -DTQ_BUILD_BENCH=ON >/dev/null
 cmake --build build-test --parallel
 (cd build-test && ctest --output-on-failure --timeout 900 </dev/null)
 

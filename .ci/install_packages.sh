@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing (apt-get update only when
 # something is missing). With --test also what the tests use: clang and libFuzzer for the fuzz
-# targets, pdftotext for checking the text of PDF output.
+# targets, pdftotext for checking the text of PDF output, ccache for repeated builds.
 # Runs apt-get as root, through sudo when not root.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           libbenchmark-dev)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(clang libclang-rt-14-dev poppler-utils)
+    packages+=(clang libclang-rt-14-dev poppler-utils ccache)
 fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
