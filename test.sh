@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (Debug with AddressSanitizer and
 # UndefinedBehaviorSanitizer, warnings as errors) into build-test/, runs every test through
-# CTest, then a short smoke run of each fuzz target when clang++ is there.
+# CTest, then a short smoke run of each fuzz target when clang++ is there, then the check of the
+# installable package (packaging/check_package.sh).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -20,4 +21,5 @@ cmake --build build-test --parallel
 if command -v clang++ >/dev/null 2>&1; then
     fuzz/smoke.sh 20
 fi
+packaging/check_package.sh build-test
 echo "All tests passed."
