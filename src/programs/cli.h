@@ -63,6 +63,10 @@ struct TCliArguments {
     bool OmitAfterLast = false;
     std::optional<bool> ShadeCurved;
     bool Quiet = false;
+    // report --print: the print system's queue (empty for the default) and the copies.
+    bool Print = false;
+    std::optional<std::string> Printer;
+    std::optional<long long> Copies;
 };
 
 // Thrown by the argument checks; the message says what is wrong.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli.h"
+#include "cli_help.h"
 #include "cli_internal.h"
 #include "gbutils.h"
 
@@ -14,6 +15,8 @@ namespace tq {
 namespace {
 
 constexpr std::string_view kGlobal = "*";
+// The most copies the print system makes of one job by default.
+constexpr long long kMaxCopies = 9999;
 
 struct TOptionSpec {
     std::string_view Name;
@@ -52,6 +55,9 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--shade-curved", false, "report"},
     {"--no-shade-curved", false, "report"},
     {"--quiet", false, "report"},
+    {"--print", false, "report"},
+    {"--printer", true, "report"},
+    {"--copies", true, "report"},
 });
 
 constexpr std::array<std::string_view, 9> kCommands = {
@@ -142,6 +148,12 @@ void ApplyOption(TCliArguments& args, std::string_view name, const std::string& 
         args.ShadeCurved = name == "--shade-curved";
     else if (name == "--quiet")
         args.Quiet = true;
+    else if (name == "--print")
+        args.Print = true;
+    else if (name == "--printer")
+        args.Printer = value;
+    else if (name == "--copies")
+        args.Copies = ParseInteger(name, value);
 }
 
 // --students and --grades are counts for generate; report reads them as ranges itself.
@@ -149,6 +161,15 @@ void ReadCounts(TCliArguments& args) {
     if (args.Command == "report") return;
     if (args.StudentsText) args.Students = ParseInteger("--students", *args.StudentsText);
     if (args.GradesText) args.Grades = ParseInteger("--grades", *args.GradesText);
+}
+
+// --printer and --copies say how --print prints.
+void CheckPrintOptions(const TCliArguments& args) {
+    if ((args.Printer || args.Copies) && !args.Print)
+        throw TUsageError("--printer and --copies go with --print");
+    if (args.Printer && args.Printer->empty()) throw TUsageError("--printer needs a printer name");
+    if (args.Copies && (*args.Copies < 1 || *args.Copies > kMaxCopies))
+        throw TUsageError("--copies must be from 1 to " + std::to_string(kMaxCopies));
 }
 
 // Splits "--name=value"; the value of "--name value" is the next argument.
@@ -211,6 +232,7 @@ TCliArguments ParseArguments(const std::vector<std::string>& all) {
         if (!BelongsTo(*option, args.Command))
             throw TUsageError(std::string(option->Name) + " does not apply to " + args.Command);
     ReadCounts(args);
+    CheckPrintOptions(args);
     return args;
 }
 
@@ -267,75 +289,13 @@ int RunCli(const std::vector<std::string>& all, std::ostream& out, std::ostream&
     return code;
 }
 
-namespace {
-
-constexpr std::string_view kSynopsis =
-    "Usage:\n"
-    "  tallyquill show BOOK.gbd [--json] [--sort-students K] [--sort-grades K]\n"
-    "  tallyquill entries BOOK.gbd FORM [--json]\n"
-    "  tallyquill check BOOK.gbd [--json] [--strict]\n"
-    "  tallyquill letter LETTER_FILE PERCENT\n"
-    "  tallyquill generate --students N --grades M [--categories C] [--seed S] OUT.gbd\n"
-    "  tallyquill explain BOOK.gbd STUDENT [--json]\n"
-    "  tallyquill import-students BOOK.gbd ROSTER.csv [--no-header] [--separator S]\n"
-    "                             [--columns LIST] [--allow-large]\n"
-    "  tallyquill export BOOK.gbd OUT.csv [--what averages|entries] [--entry-kind F]\n"
-    "                    [--separator S] [--no-bom]\n"
-    "  tallyquill report TEMPLATE BOOK.gbd -o OUT.pdf [--students all|selected:LIST]\n"
-    "                    [--grades all|selected:LIST] [--entry-kind F] [--student-kind K]\n"
-    "                    [--omit-after-last] [--shade-curved | --no-shade-curved] [--quiet]\n";
-
-constexpr std::string_view kDetails =
-    "\n"
-    "Global options (before or after the subcommand):\n"
-    "  --show-letters | --no-show-letters  letters after the averages (default: as the "
-    "editor)\n"
-    "  --omit-zeros | --keep-zeros         zero entries left out of class averages or kept\n"
-    "                                      (default: as the editor)\n"
-    "  --password-file FILE                the password of a protected book, read from FILE\n"
-    "  --no-imports                        leave imported grades as stored\n"
-    "  -h, --help                          this help\n"
-    "\n"
-    "A protected book's password comes from --password-file, else the environment variable\n"
-    "TALLYQUILL_PASSWORD, else it is asked on the terminal.\n"
-    "\n"
-    "  K for --sort-students: 0 none, 1 name, 2 user, 3 average, 4 id\n"
-    "  K for --sort-grades:   0 none, 1 name, 2 user, 3 date, 4 category\n"
-    "  FORM: 0 exact, 1 curved, 2 number, 3 letter, 4 number-and-letter, 5 note, 6 percent,\n"
-    "        7 weighted-percent\n"
-    "  STUDENT: the 1-based position in the book, or the exact name\n"
-    "  S for --separator: \",\" (comma), \";\" (semicolon) or tab; read from the file when not\n"
-    "        given; export writes commas\n"
-    "  LIST for --columns: the roster's columns in order, each name, id, notes or - (ignored),\n"
-    "        e.g. name,id,notes (the default; a header row with such titles also names them)\n"
-    "  F for --entry-kind: 0 exact to 4 number-and-letter, as FORM (export: exact by\n"
-    "        default; report: curved by default)\n"
-    "  K for --student-kind: 0 name (the default), 1 id, 2 initials, 3 index\n"
-    "  LIST for --students and --grades of report: 1-based positions in the book's order,\n"
-    "        e.g. selected:1,3 (the default is all)\n"
-    "\n"
-    "import-students writes the book in place, keeping the previous file as NAME.Backup.gbd.\n"
-    "It adds at most 5000 students, a class's worth, unless --allow-large says so.\n"
-    "export writes UTF-8 with a byte order mark (--no-bom leaves it out); OUT.csv \"-\" is the\n"
-    "standard output.\n"
-    "report renders any report template to PDF without a display; the output file is replaced\n"
-    "only when the whole report was written, and never when it is the book or the template.\n"
-    "Curved entries are shaded where the template allows it unless --no-shade-curved;\n"
-    "--quiet leaves out the summary line and the report's warnings.\n"
-    "\n"
-    "Exit codes: 0 ok; 1 a file could not be read or written, or a report not prepared;\n"
-    "2 usage; 3 password missing or wrong; 4 check --strict found an error.\n";
-
-}  // namespace
-
 void PrintHelp(std::ostream& out) {
-    out << "tallyquill: averages, entries, letters, checks, explanations, CSV exchange and PDF\n"
-           "reports of Tallyquill gradebooks.\n\n"
-        << kSynopsis << kDetails;
+    const THelpText& help = HelpText();
+    out << "tallyquill: " << help.Summary << "\n\n" << help.Synopsis << help.Details;
 }
 
 void PrintShortUsage(std::ostream& err) {
-    err << kSynopsis << "Run 'tallyquill --help' for more.\n";
+    err << HelpText().Synopsis << "Run 'tallyquill --help' for more.\n";
 }
 
 }  // namespace tq

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli_internal.h"
+#include "cli_print.h"
 #include "gb_reports.h"
 #include "gbglobals.h"
 #include "report_builder.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr std::string_view kReportSynopsis =
     "report TEMPLATE BOOK.gbd -o OUT.pdf [--students all|selected:LIST] "
     "[--grades all|selected:LIST] [--entry-kind F] [--student-kind K] [--omit-after-last] "
-    "[--shade-curved | --no-shade-curved] [--quiet]";
+    "[--shade-curved | --no-shade-curved] [--quiet] [--print [--printer NAME] [--copies N]]";
 
 constexpr std::array<std::string_view, 4> kStudentKindNames = {"name", "id", "initials", "index"};
 
@@ -176,9 +177,9 @@ class TGuiApplicationScope {
 int RunReport(const TCliArguments& args, std::ostream& out, std::ostream& err,
               const TCliEnvironment& environment) {
     RequireOperands(args, 2, kReportSynopsis);
-    if (!args.Output || args.Output->empty())
-        throw TUsageError("report needs the output file: -o OUT.pdf");
-    RequireSeparateOutput(args);
+    if (!args.Print && (!args.Output || args.Output->empty()))
+        throw TUsageError("report needs the output file: -o OUT.pdf, or --print");
+    if (args.Output) RequireSeparateOutput(args);
     const TPrintRequest request = ReadPrintRequest(args);
     const TQtNoteFilter noteFilter;
     const TGuiApplicationScope application;
@@ -200,10 +201,13 @@ int RunReport(const TCliArguments& args, std::ostream& out, std::ostream& err,
     if (!args.Quiet)
         for (const QString& warning : result.Prepared->Warnings)
             err << "tallyquill: warning: " << warning.toStdString() << '\n';
-    WritePdfFile(*result.Prepared, QString::fromStdString(*args.Output));
-    if (!args.Quiet)
-        out << "Wrote " << *args.Output << ": " << result.Prepared->PageCount()
-            << (result.Prepared->PageCount() == 1 ? " page\n" : " pages\n");
+    if (args.Output) {
+        WritePdfFile(*result.Prepared, QString::fromStdString(*args.Output));
+        if (!args.Quiet)
+            out << "Wrote " << *args.Output << ": " << result.Prepared->PageCount()
+                << (result.Prepared->PageCount() == 1 ? " page\n" : " pages\n");
+    }
+    if (args.Print) PrintReport(*result.Prepared, args, out);
     return kExitOk;
 }
 
