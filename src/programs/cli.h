@@ -62,6 +62,11 @@ struct TCliArguments {
     bool OmitAfterLast = false;
     std::optional<bool> ShadeCurved;
     bool Quiet = false;
+    std::optional<std::string> Before;
+    std::optional<std::string> Grade;
+    std::optional<std::string> Points;
+    bool Overwrite = false;
+    bool AddMissing = false;
 };
 
 // Thrown by the argument checks; the message says what is wrong.
@@ -88,8 +93,14 @@ int RunCheck(const TCliArguments& args, std::ostream& out, std::ostream& err,
 int RunLetter(const TCliArguments& args, std::ostream& out);
 int RunExplain(const TCliArguments& args, std::ostream& out, std::ostream& err,
                const TCliEnvironment& environment);
+int RunWhatIf(const TCliArguments& args, std::ostream& out, std::ostream& err,
+              const TCliEnvironment& environment);
+int RunMissing(const TCliArguments& args, std::ostream& out, std::ostream& err,
+               const TCliEnvironment& environment);
 int RunImportStudents(const TCliArguments& args, std::ostream& out, std::ostream& err,
                       const TCliEnvironment& environment);
+int RunImportGrades(const TCliArguments& args, std::ostream& out, std::ostream& err,
+                    const TCliEnvironment& environment);
 int RunExport(const TCliArguments& args, std::ostream& out, std::ostream& err,
               const TCliEnvironment& environment);
 int RunGenerate(const TCliArguments& args, std::ostream& out);

@@ -30,7 +30,7 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--no-imports", false, kGlobal},
     {"--help", false, kGlobal},
     {"-h", false, kGlobal},
-    {"--json", false, "show entries check explain"},
+    {"--json", false, "show entries check explain whatif missing"},
     {"--strict", false, "check"},
     {"--sort-students", true, "show"},
     {"--sort-grades", true, "show"},
@@ -38,9 +38,9 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--grades", true, "generate report"},
     {"--categories", true, "generate"},
     {"--seed", true, "generate"},
-    {"--no-header", false, "import-students"},
-    {"--columns", true, "import-students"},
-    {"--separator", true, "import-students export"},
+    {"--no-header", false, "import-students import-grades"},
+    {"--columns", true, "import-students import-grades"},
+    {"--separator", true, "import-students import-grades export"},
     {"--what", true, "export"},
     {"--entry-kind", true, "export report"},
     {"--no-bom", false, "export"},
@@ -51,11 +51,16 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--shade-curved", false, "report"},
     {"--no-shade-curved", false, "report"},
     {"--quiet", false, "report"},
+    {"--before", true, "missing"},
+    {"--grade", true, "import-grades"},
+    {"--points", true, "import-grades"},
+    {"--overwrite", false, "import-grades"},
+    {"--add-missing", false, "import-grades"},
 });
 
-constexpr std::array<std::string_view, 9> kCommands = {
-    "show",    "entries",         "check",  "letter", "generate",
-    "explain", "import-students", "export", "report"};
+constexpr std::array<std::string_view, 12> kCommands = {
+    "show",    "entries", "check",           "letter",        "generate", "explain",
+    "whatif",  "missing", "import-students", "import-grades", "export",   "report"};
 
 const TOptionSpec* FindOption(std::string_view name) {
     for (const TOptionSpec& option : kOptions)
@@ -139,6 +144,16 @@ void ApplyOption(TCliArguments& args, std::string_view name, const std::string& 
         args.ShadeCurved = name == "--shade-curved";
     else if (name == "--quiet")
         args.Quiet = true;
+    else if (name == "--before")
+        args.Before = value;
+    else if (name == "--grade")
+        args.Grade = value;
+    else if (name == "--points")
+        args.Points = value;
+    else if (name == "--overwrite")
+        args.Overwrite = true;
+    else if (name == "--add-missing")
+        args.AddMissing = true;
 }
 
 // --students and --grades are counts for generate; report reads them as ranges itself.
@@ -233,8 +248,14 @@ int RunCli(const std::vector<std::string>& all, std::ostream& out, std::ostream&
             code = RunLetter(args, out);
         } else if (args.Command == "explain") {
             code = RunExplain(args, out, err, environment);
+        } else if (args.Command == "whatif") {
+            code = RunWhatIf(args, out, err, environment);
+        } else if (args.Command == "missing") {
+            code = RunMissing(args, out, err, environment);
         } else if (args.Command == "import-students") {
             code = RunImportStudents(args, out, err, environment);
+        } else if (args.Command == "import-grades") {
+            code = RunImportGrades(args, out, err, environment);
         } else if (args.Command == "export") {
             code = RunExport(args, out, err, environment);
         } else if (args.Command == "report") {
@@ -274,8 +295,13 @@ constexpr std::string_view kSynopsis =
     "  tallyquill letter LETTER_FILE PERCENT\n"
     "  tallyquill generate --students N --grades M [--categories C] [--seed S] OUT.gbd\n"
     "  tallyquill explain BOOK.gbd STUDENT [--json]\n"
+    "  tallyquill whatif BOOK.gbd STUDENT GRADE|blank TARGET [--json]\n"
+    "  tallyquill missing BOOK.gbd [--before YYYY-MM-DD] [--json]\n"
     "  tallyquill import-students BOOK.gbd ROSTER.csv [--no-header] [--separator S]\n"
     "                             [--columns LIST]\n"
+    "  tallyquill import-grades BOOK.gbd SCORES.csv --grade NAME|new:NAME [--points P]\n"
+    "                           [--columns LIST] [--overwrite] [--add-missing]\n"
+    "                           [--no-header] [--separator S]\n"
     "  tallyquill export BOOK.gbd OUT.csv [--what averages|entries] [--entry-kind F]\n"
     "                    [--separator S] [--no-bom]\n"
     "  tallyquill report TEMPLATE BOOK.gbd -o OUT.pdf [--students all|selected:LIST]\n"
@@ -301,6 +327,9 @@ constexpr std::string_view kDetails =
     "  FORM: 0 exact, 1 curved, 2 number, 3 letter, 4 number-and-letter, 5 note, 6 percent,\n"
     "        7 weighted-percent\n"
     "  STUDENT: the 1-based position in the book, or the exact name\n"
+    "  GRADE: the 1-based position or the exact name; blank gives every grade the student\n"
+    "        has blank the same percent\n"
+    "  TARGET: a letter of the book's scale (the lowest percent earning it), or a percent\n"
     "  S for --separator: \",\" (comma), \";\" (semicolon) or tab; read from the file when not\n"
     "        given; export writes commas\n"
     "  LIST for --columns: the roster's columns in order, each name, id, notes or - (ignored),\n"
@@ -312,8 +341,17 @@ constexpr std::string_view kDetails =
     "        e.g. selected:1,3 (the default is all)\n"
     "\n"
     "import-students writes the book in place, keeping the previous file as NAME.Backup.gbd.\n"
+    "import-grades matches rows by ID, else exact name, else name ignoring case, accents,\n"
+    "spaces and \"Last, First\" order; writes scores (points, \"85%\" or letters) into blank\n"
+    "entries (--overwrite: every entry); rows matching nobody are skipped unless\n"
+    "--add-missing; --points P: the scores are out of P (a new grade gets P points);\n"
+    "LIST: name, first, last, id, score or -. The book is saved with NAME.Backup.gbd.\n"
     "export writes UTF-8 with a byte order mark (--no-bom leaves it out); OUT.csv \"-\" is the\n"
     "standard output.\n"
+    "whatif finds the smallest score (to 0.01) that brings the student's average to TARGET\n"
+    "with every other entry as it stands, by the book's own averaging.\n"
+    "missing lists per student the grades dated before the day (today by default) whose\n"
+    "entry is blank; excused entries and extra credit are not missing.\n"
     "report renders any report template to PDF without a display; the output file is replaced\n"
     "only when the whole report was written, and never when it is the book or the template.\n"
     "Curved entries are shaded where the template allows it unless --no-shade-curved;\n"
@@ -325,8 +363,8 @@ constexpr std::string_view kDetails =
 }  // namespace
 
 void PrintHelp(std::ostream& out) {
-    out << "tallyquill: averages, entries, letters, checks, explanations, CSV exchange and PDF\n"
-           "reports of Tallyquill gradebooks.\n\n"
+    out << "tallyquill: averages, entries, letters, checks, explanations, what-ifs, CSV exchange\n"
+           "and PDF reports of Tallyquill gradebooks.\n\n"
         << kSynopsis << kDetails;
 }
 
