@@ -85,6 +85,14 @@ bool Reaches(const TTrial& trial, double target) {
     return trial.Valid && trial.Average >= target;
 }
 
+// Points in steps of 0.01 stay exact integers of steps far beyond any real grade; a damaged
+// file may hold more, or infinity.
+constexpr double kMaxPoints = 1e12;
+
+bool HasSearchablePoints(const TGrade& grade) {
+    return grade.Points > 0 && grade.Points <= kMaxPoints;
+}
+
 std::vector<int> QuestionGrades(const TGradebookData& book, const TWhatIfQuestion& question) {
     const int j = question.Student;
     if (!question.AllBlank) {
@@ -96,11 +104,15 @@ std::vector<int> QuestionGrades(const TGradebookData& book, const TWhatIfQuestio
         if (!(grade.Points > 0))
             throw TWhatIfError("\"" + grade.Name +
                                "\" has no points possible, so no score on it counts");
+        if (!HasSearchablePoints(grade))
+            throw TWhatIfError("\"" + grade.Name + "\" has too many points possible (" +
+                               FormatReal(grade.Points) + ") to search them");
         return {question.Grade};
     }
     std::vector<int> grades;
     for (int i = 0; i < book.Grades.Count(); ++i)
-        if (book.Grades[i].Points > 0 && book.ParseEntry(book.Entry(i, j)).Kind == ekBlank)
+        if (HasSearchablePoints(book.Grades[i]) &&
+            book.ParseEntry(book.Entry(i, j)).Kind == ekBlank)
             grades.push_back(i);
     if (grades.empty())
         throw TWhatIfError(book.Students[j].Name + " has no blank grades with points possible");

@@ -220,9 +220,12 @@ void TestWhatIf::questionsWithoutAnswer_data() {
     QTest::addColumn<int>("grade");
     QTest::addColumn<QString>("message");
     QTest::newRow("no such student") << 5 << 2 << "there is no student 6; the book has 1 students";
-    QTest::newRow("no such grade") << 0 << 4 << "there is no grade 5; the book has 4 grades";
+    QTest::newRow("no such grade") << 0 << 5 << "there is no grade 6; the book has 5 grades";
     QTest::newRow("no points") << 0 << 3
                                << "\"Unscored\" has no points possible, so no score on it counts";
+    QTest::newRow("points beyond reason") << 0 << 4
+                                          << "\"Huge\" has too many points possible (10000000000000) "
+                                             "to search them";
 }
 
 void TestWhatIf::questionsWithoutAnswer() {
@@ -231,6 +234,7 @@ void TestWhatIf::questionsWithoutAnswer() {
     QFETCH(QString, message);
     TGradebookData book;
     BuildBook(book, "categories");
+    AddGrade(book, "Huge", 1e13, 1);  // from a damaged file
     try {
         AnswerWhatIf(book, {student, grade, false, 80});
         QFAIL("no error");
