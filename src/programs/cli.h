@@ -67,6 +67,7 @@ struct TCliArguments {
     std::optional<std::string> Points;
     bool Overwrite = false;
     bool AddMissing = false;
+    bool SplitByStudent = false;
 };
 
 // Thrown by the argument checks; the message says what is wrong.

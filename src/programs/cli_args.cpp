@@ -51,6 +51,7 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--shade-curved", false, "report"},
     {"--no-shade-curved", false, "report"},
     {"--quiet", false, "report"},
+    {"--split-by-student", false, "report"},
     {"--before", true, "missing"},
     {"--grade", true, "import-grades"},
     {"--points", true, "import-grades"},
@@ -144,6 +145,8 @@ void ApplyOption(TCliArguments& args, std::string_view name, const std::string& 
         args.ShadeCurved = name == "--shade-curved";
     else if (name == "--quiet")
         args.Quiet = true;
+    else if (name == "--split-by-student")
+        args.SplitByStudent = true;
     else if (name == "--before")
         args.Before = value;
     else if (name == "--grade")
@@ -306,7 +309,8 @@ constexpr std::string_view kSynopsis =
     "                    [--separator S] [--no-bom]\n"
     "  tallyquill report TEMPLATE BOOK.gbd -o OUT.pdf [--students all|selected:LIST]\n"
     "                    [--grades all|selected:LIST] [--entry-kind F] [--student-kind K]\n"
-    "                    [--omit-after-last] [--shade-curved | --no-shade-curved] [--quiet]\n";
+    "                    [--omit-after-last] [--shade-curved | --no-shade-curved] [--quiet]\n"
+    "  tallyquill report TEMPLATE BOOK.gbd -o FOLDER --split-by-student [options of report]\n";
 
 constexpr std::string_view kDetails =
     "\n"
@@ -354,6 +358,8 @@ constexpr std::string_view kDetails =
     "entry is blank; excused entries and extra credit are not missing.\n"
     "report renders any report template to PDF without a display; the output file is replaced\n"
     "only when the whole report was written, and never when it is the book or the template.\n"
+    "--split-by-student writes a report grouped by student (such as progress.tqr) as one PDF\n"
+    "per student into FOLDER, named \"<student> - <class>.pdf\", each replaced whole.\n"
     "Curved entries are shaded where the template allows it unless --no-shade-curved;\n"
     "--quiet leaves out the summary line and the report's warnings.\n"
     "\n"

@@ -58,6 +58,18 @@ char SeparatorOf(const std::string& text);
 // "class.gbd" keeps its previous file as "class.Backup.gbd", as the editor does.
 std::string BackupPathOf(const std::string& path);
 
+class TGBReports;
+
+// report --split-by-student: the prepared report of `reports` (grouped by student) written as
+// one PDF per student into `folder`; refuses other reports with a TUsageError.
+int WriteReportPerStudent(TGBReports& reports, const std::string& folder, bool quiet,
+                          std::ostream& out, std::ostream& err);
+
+// A file name (without extension) made safe for every file system: no separators, no control
+// characters or characters Windows refuses, no device names, no spaces or dots at either end,
+// at most 150 bytes of UTF-8; "Student" when nothing is left.
+std::string SafeFileStem(std::string_view name);
+
 // Day numbers (days since 30 December 1899) as YYYY-MM-DD.
 std::string DateText(double date);
 

@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view kReportSynopsis =
     "report TEMPLATE BOOK.gbd -o OUT.pdf [--students all|selected:LIST] "
     "[--grades all|selected:LIST] [--entry-kind F] [--student-kind K] [--omit-after-last] "
-    "[--shade-curved | --no-shade-curved] [--quiet]";
+    "[--shade-curved | --no-shade-curved] [--quiet] [--split-by-student]";
 
 constexpr std::array<std::string_view, 4> kStudentKindNames = {"name", "id", "initials", "index"};
 
@@ -191,6 +191,8 @@ int RunReport(const TCliArguments& args, std::ostream& out, std::ostream& err,
     if (code != kExitOk) return code;
     reports.AssignGradebook(*loaded.Book);
     ApplyPrintRequest(request, args, reports.ReportGradebook());
+    if (args.SplitByStudent)
+        return WriteReportPerStudent(reports, *args.Output, args.Quiet, out, err);
 
     const TPrepareResult result = PrepareReport(reports.Report());
     if (!result.Ok())
