@@ -89,6 +89,23 @@ void SetUpExchangeDialog(QDialog& dialog, THelpSystem& help, const QString& obje
     help.InstallHelpKey(&dialog);
 }
 
+QLabel* NewExchangeLabel(QDialog& dialog, const QString& objectName) {
+    auto* label = new QLabel(&dialog);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QTableWidget* NewExchangePreview(QDialog& dialog, const QString& objectName) {
+    auto* table = new QTableWidget(&dialog);
+    table->setObjectName(objectName);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setWordWrap(false);
+    return table;
+}
+
 TImportStudentsDlg::TImportStudentsDlg(THelpSystem& help, QWidget* parent)
     : QDialog(parent), help_(help) {
     SetUpExchangeDialog(*this, help_, QStringLiteral("ImportStudentsDlg"), kCaption,
@@ -97,16 +114,8 @@ TImportStudentsDlg::TImportStudentsDlg(THelpSystem& help, QWidget* parent)
 }
 
 void TImportStudentsDlg::CreateControls() {
-    source_ = new QLabel(this);
-    source_->setObjectName(QStringLiteral("SourceLabel"));
-    source_->setTextFormat(Qt::PlainText);
-    source_->setWordWrap(true);
-
-    preview_ = new QTableWidget(this);
-    preview_->setObjectName(QStringLiteral("PreviewTable"));
-    preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    preview_->setSelectionMode(QAbstractItemView::NoSelection);
-    preview_->setWordWrap(false);
+    source_ = NewExchangeLabel(*this, QStringLiteral("SourceLabel"));
+    preview_ = NewExchangePreview(*this, QStringLiteral("PreviewTable"));
     preview_->setMinimumSize(480, 200);
 
     header_ = new QCheckBox(tr("&First row is a header"), this);
@@ -118,10 +127,7 @@ void TImportStudentsDlg::CreateControls() {
         UpdateSummary();
     });
 
-    summary_ = new QLabel(this);
-    summary_->setObjectName(QStringLiteral("SummaryLabel"));
-    summary_->setTextFormat(Qt::PlainText);
-    summary_->setWordWrap(true);
+    summary_ = NewExchangeLabel(*this, QStringLiteral("SummaryLabel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(source_);

@@ -30,6 +30,10 @@ class THelpSystem;
 // display font, and the help context with its F1 key.
 void SetUpExchangeDialog(QDialog& dialog, THelpSystem& help, const QString& objectName,
                          const QString& caption, int context);
+// Their read-only parts: a wrapping label of plain text (names a file, sums up a choice), and a
+// preview table that cannot be edited or selected.
+QLabel* NewExchangeLabel(QDialog& dialog, const QString& objectName);
+QTableWidget* NewExchangePreview(QDialog& dialog, const QString& objectName);
 
 class TImportStudentsDlg : public QDialog {
     Q_OBJECT

@@ -47,6 +47,9 @@ std::vector<TCommand> FileCommands() {
     const std::vector<TCommand> rest = {
         Command("ImportStudentsAction", "Import Students...", "",
                 "Import Students|Add the students of a CSV or text file to the gradebook"),
+        Command("ImportGradesAction", "Import Grades...", "",
+                "Import Grades|Write the scores of a CSV file, such as an online quiz's, into a "
+                "grade"),
         Command("ExportAction", "Export...", "",
                 "Export|Save the averages or the grade table as a CSV file for a spreadsheet"),
         Command("SaveAction", "&Save", "Alt+S", "Save|Save the Tallyquill", "document-save"),
@@ -94,6 +97,9 @@ std::vector<TCommand> ViewCommands() {
         Checkable(Command("ShowAveragesAction", "Show Averages", "Alt+A")),
         Checkable(Command("ShowLettersAction", "Show Letters")),
         Checkable(Command("CurveAction", "Curve"), true),
+        Checkable(Command("HighlightMissingAction", "Highlight Missing Work", "",
+                          "Highlight Missing Work|Shade the blank entries of grades dated "
+                          "before today")),
         Checkable(Command("SortUserAction", "By User Input")),
         Checkable(Command("SortNameAction", "By Name")),
         Checkable(Command("SortAverageAction", "By Average")),
@@ -128,6 +134,7 @@ Item FileMenu() {
                       {Cmd("NewAction", "&New..."), Cmd("OpenAction", "&Open..."),
                        Item::Menu(kReopenMenuTitle, std::move(reopen)),
                        Cmd("ImportStudentsAction", "I&mport Students..."),
+                       Cmd("ImportGradesAction", "Import &Grades..."),
                        Cmd("ExportAction", "&Export..."), Cmd("SaveAction"),
                        Cmd("SaveAsAction", "S&ave As..."), Cmd("Action1", "&Password"),
                        Cmd("PrintAction", "Pr&int..."), Cmd("FileExit1")});
@@ -152,7 +159,8 @@ Item ViewMenu() {
         QStringLiteral("&View"),
         {Cmd("ToolbarAction", "Too&lbar"), Cmd("StatusBarAction", "S&tatus Bar"), Item::Separator(),
          Cmd("ShowAveragesAction", "&Show Averages"), Cmd("ShowLettersAction", "S&how Letters"),
-         Cmd("CurveAction", "C&urve"), Item::Separator(),
+         Cmd("CurveAction", "C&urve"), Cmd("HighlightMissingAction", "Highlight &Missing Work"),
+         Item::Separator(),
          Item::Menu(QStringLiteral("S&ort Students"),
                     {Cmd("SortUserAction", "&By User Input"), Cmd("SortNameAction", "B&y Name"),
                      Cmd("SortAverageAction", "By &Average"), Cmd("SortIDAction", "By &ID")}),

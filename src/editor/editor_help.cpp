@@ -112,6 +112,7 @@ const std::vector<THelpTopic>& GradebookHelpTopics() {
             {12, "RestoreDefaultMenusandToolbarscommand"},
             {710, "ImportStudents"},
             {711, "ExportGrades"},
+            {712, "ImportGrades"},
         };
         std::vector<THelpTopic> table;
         table.reserve(rows.size());

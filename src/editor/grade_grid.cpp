@@ -13,6 +13,7 @@
 
 #include "gbglobals.h"
 #include "gradebook.h"
+#include "missing_work.h"
 #include "paths.h"
 #include "prompter.h"
 #include "settings_store.h"
@@ -27,6 +28,8 @@ constexpr int kTextMargin = 2;
 // A column is this much wider, and a row this much higher, than the text it shows.
 constexpr int kTextPadding = 4;
 constexpr const char* kUntitled = "Untitled";
+// Missing work is shaded a light amber, apart from the curved entries' button colour.
+const QColor kMissingWorkShade(0xFF, 0xE0, 0x8A);
 
 // Closes the cell editor while the gradebook changes underneath it and reopens it afterwards,
 // also when a step fails.
@@ -560,6 +563,10 @@ void TGradeGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect
         painter.fillRect(rect, palette().button());
         painter.setPen(palette().color(QPalette::ButtonText));
     }
+    if (ShowsMissingWork(col, row) &&
+        !(state.testFlag(gdSelected) && !state.testFlag(gdFocused))) {
+        painter.fillRect(rect, kMissingWorkShade);
+    }
     QString text = CellText(col, row);
     if (!text.isEmpty() && ShowsCurvedValue(col, row)) {
         const bool highlighted = state.testFlag(gdSelected) && !state.testFlag(gdFocused);
@@ -581,6 +588,11 @@ void TGradeGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect
 bool TGradeGrid::ShowsCurvedValue(int col, int row) const {
     return curveView_ && IsInnerCell(col, row) &&
            book_->IsEntryCurved(GradeIndexOfColumn(col), StudentIndexOfRow(row));
+}
+
+bool TGradeGrid::ShowsMissingWork(int col, int row) const {
+    return highlightMissing_ && IsInnerCell(col, row) &&
+           IsMissingWork(*book_, GradeIndexOfColumn(col), StudentIndexOfRow(row), TodayAsDate());
 }
 
 // Every other line black: right of odd columns and below odd rows, headers counted.
@@ -660,6 +672,11 @@ void TGradeGrid::SetCurveView(bool on) {
 
 void TGradeGrid::SetDarkenLines(bool on) {
     darkenLines_ = on;
+    InvalidateGrid();
+}
+
+void TGradeGrid::SetHighlightMissing(bool on) {
+    highlightMissing_ = on;
     InvalidateGrid();
 }
 

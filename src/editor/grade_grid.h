@@ -132,6 +132,9 @@ class TGradeGrid : public TDrawGrid {
     void SetCurveView(bool on);
     bool DarkenLines() const { return darkenLines_; }
     void SetDarkenLines(bool on);
+    // Shades the blank entries of grades dated before today (missing work).
+    bool HighlightMissing() const { return highlightMissing_; }
+    void SetHighlightMissing(bool on);
     // Raised (3D) or flat (2D) fixed cells.
     bool Tables3D() const { return Fixed3D(); }
     void Set3DTables(bool on);
@@ -225,6 +228,7 @@ class TGradeGrid : public TDrawGrid {
     void RecomputeAfterEdit(int col, int row);
 
     bool ShowsCurvedValue(int col, int row) const;
+    bool ShowsMissingWork(int col, int row) const;
     void DrawDarkLines(QPainter& painter, int col, int row, const QRect& rect);
     void DrawNameLabelEdges(QPainter& painter, const QRect& rect);
 
@@ -237,6 +241,7 @@ class TGradeGrid : public TDrawGrid {
     bool enterNames_ = true;
     bool curveView_ = true;
     bool darkenLines_ = false;
+    bool highlightMissing_ = false;
     bool firstPaintPending_ = true;
     // Linked files whose failure was reported, with their modification time then.
     std::map<std::string, double> reportedImportProblems_;

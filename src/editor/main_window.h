@@ -33,6 +33,8 @@ class TGradeDlg;
 class TGradeGrid;
 class THelpSystem;
 class TImportStudentsDlg;
+class TImportGradesDlg;
+struct TGradeImportPlan;
 class TNewBookWizardForm;
 class TNewPasswordDlg;
 class TOptionsDlg;
@@ -119,6 +121,12 @@ class TGradebookForm : public QMainWindow {
     // file. True when written.
     bool ExportToPath(const QString& path);
 
+    // ---- Grades from CSV (main_window_grades.cpp); the dialog is made at its first use.
+    TImportGradesDlg& ImportGradesDlg();
+    // Applies the plan to a copy of the book, which then replaces the table's book: one step
+    // to undo, one refresh, and an error leaves the book as it was.
+    void ApplyGradeImportPlan(const TGradeImportPlan& plan);
+
     // What happens every time the application becomes active: the first time the gradebook is
     // chosen; every time imported grades are refreshed.
     void ApplicationActivated();
@@ -160,6 +168,7 @@ class TGradebookForm : public QMainWindow {
     void CheckCommand();
     void ExplainAverageCommand();
     void ImportStudentsCommand();
+    void ImportGradesCommand();
     void ExportCommand();
     void OnCommand(const QString& name, std::function<void()> handler);
     void RefreshCommandStates();
@@ -199,6 +208,7 @@ class TGradebookForm : public QMainWindow {
     TChartForm* chartForm_ = nullptr;
     TExplainAverageDlg* explainDlg_ = nullptr;
     TImportStudentsDlg* importDlg_ = nullptr;
+    TImportGradesDlg* importGradesDlg_ = nullptr;
     TExportDlg* exportDlg_ = nullptr;
     std::unique_ptr<TGBReports> reports_;
     std::unique_ptr<TGBReportList> reportList_;

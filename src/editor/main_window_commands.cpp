@@ -76,6 +76,7 @@ void TGradebookForm::ConnectCommands() {
     OnCommand(QStringLiteral("SaveAsAction"), [this] { SaveAs(); });
     OnCommand(QStringLiteral("Action1"), [this] { PasswordCommand(); });
     OnCommand(QStringLiteral("ImportStudentsAction"), [this] { ImportStudentsCommand(); });
+    OnCommand(QStringLiteral("ImportGradesAction"), [this] { ImportGradesCommand(); });
     OnCommand(QStringLiteral("ExportAction"), [this] { ExportCommand(); });
     OnCommand(QStringLiteral("FileExit1"), [this] { close(); });
 
@@ -117,6 +118,8 @@ void TGradebookForm::ConnectCommands() {
     OnCommand(QStringLiteral("ShowLettersAction"),
               [this] { grid_->SetShowLetters(!grid_->ShowLetters()); });
     OnCommand(QStringLiteral("CurveAction"), [this] { grid_->SetCurveView(!grid_->CurveView()); });
+    OnCommand(QStringLiteral("HighlightMissingAction"),
+              [this] { grid_->SetHighlightMissing(!grid_->HighlightMissing()); });
 
     for (const TSortCommand& sort : kStudentSorts) {
         OnCommand(QString::fromLatin1(sort.Name), [this, sort] {
@@ -152,6 +155,7 @@ void TGradebookForm::RefreshCommandStates() {
     }
     Action(QStringLiteral("ShowLettersAction"))->setChecked(grid_->ShowLetters());
     Action(QStringLiteral("CurveAction"))->setChecked(grid_->CurveView());
+    Action(QStringLiteral("HighlightMissingAction"))->setChecked(grid_->HighlightMissing());
     Action(QStringLiteral("StatusBarAction"))->setChecked(!statusBar()->isHidden());
     Action(QStringLiteral("ShowAveragesAction"))->setChecked(grid_->ShowAverages());
     Action(QStringLiteral("ExplainAverageAction"))
@@ -255,11 +259,13 @@ void TGradebookForm::CheckCommand() {
     if (chosen) LocateProblem(*checkForm_->ChosenFinder());
 }
 
-// How the average of the current row's student came about. Explaining recomputes only that
-// student's working fields, as every average computation does: the book stays unmodified.
+// How the average of the current row's student came about, and what it would take to reach a
+// target. Both recompute only that student's working fields, as every average computation
+// does: the book stays unmodified.
 void TGradebookForm::ExplainAverageCommand() {
     const int student = grid_->StudentIndexOfRow(grid_->Row());
     if (student < 0) return;
+    explainDlg_->LoadWhatIf(grid_->Gradebook(), student);
     explainDlg_->ShowExplanation(ExplainStudentAverage(grid_->Gradebook(), student));
 }
 

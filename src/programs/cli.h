@@ -67,6 +67,12 @@ struct TCliArguments {
     bool Print = false;
     std::optional<std::string> Printer;
     std::optional<long long> Copies;
+    std::optional<std::string> Before;
+    std::optional<std::string> Grade;
+    std::optional<std::string> Points;
+    bool Overwrite = false;
+    bool AddMissing = false;
+    bool SplitByStudent = false;
 };
 
 // Thrown by the argument checks; the message says what is wrong.
@@ -93,8 +99,14 @@ int RunCheck(const TCliArguments& args, std::ostream& out, std::ostream& err,
 int RunLetter(const TCliArguments& args, std::ostream& out);
 int RunExplain(const TCliArguments& args, std::ostream& out, std::ostream& err,
                const TCliEnvironment& environment);
+int RunWhatIf(const TCliArguments& args, std::ostream& out, std::ostream& err,
+              const TCliEnvironment& environment);
+int RunMissing(const TCliArguments& args, std::ostream& out, std::ostream& err,
+               const TCliEnvironment& environment);
 int RunImportStudents(const TCliArguments& args, std::ostream& out, std::ostream& err,
                       const TCliEnvironment& environment);
+int RunImportGrades(const TCliArguments& args, std::ostream& out, std::ostream& err,
+                    const TCliEnvironment& environment);
 int RunExport(const TCliArguments& args, std::ostream& out, std::ostream& err,
               const TCliEnvironment& environment);
 int RunGenerate(const TCliArguments& args, std::ostream& out);

@@ -33,7 +33,7 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--no-imports", false, kGlobal},
     {"--help", false, kGlobal},
     {"-h", false, kGlobal},
-    {"--json", false, "show entries check explain"},
+    {"--json", false, "show entries check explain whatif missing"},
     {"--strict", false, "check"},
     {"--sort-students", true, "show"},
     {"--sort-grades", true, "show"},
@@ -41,10 +41,10 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--grades", true, "generate report"},
     {"--categories", true, "generate"},
     {"--seed", true, "generate"},
-    {"--no-header", false, "import-students"},
-    {"--columns", true, "import-students"},
+    {"--no-header", false, "import-students import-grades"},
+    {"--columns", true, "import-students import-grades"},
     {"--allow-large", false, "import-students"},
-    {"--separator", true, "import-students export"},
+    {"--separator", true, "import-students import-grades export"},
     {"--what", true, "export"},
     {"--entry-kind", true, "export report"},
     {"--no-bom", false, "export"},
@@ -58,11 +58,17 @@ constexpr auto kOptions = std::to_array<TOptionSpec>({
     {"--print", false, "report"},
     {"--printer", true, "report"},
     {"--copies", true, "report"},
+    {"--split-by-student", false, "report"},
+    {"--before", true, "missing"},
+    {"--grade", true, "import-grades"},
+    {"--points", true, "import-grades"},
+    {"--overwrite", false, "import-grades"},
+    {"--add-missing", false, "import-grades"},
 });
 
-constexpr std::array<std::string_view, 9> kCommands = {
-    "show",    "entries",         "check",  "letter", "generate",
-    "explain", "import-students", "export", "report"};
+constexpr std::array<std::string_view, 12> kCommands = {
+    "show",    "entries", "check",           "letter",        "generate", "explain",
+    "whatif",  "missing", "import-students", "import-grades", "export",   "report"};
 
 const TOptionSpec* FindOption(std::string_view name) {
     for (const TOptionSpec& option : kOptions)
@@ -154,6 +160,18 @@ void ApplyOption(TCliArguments& args, std::string_view name, const std::string& 
         args.Printer = value;
     else if (name == "--copies")
         args.Copies = ParseInteger(name, value);
+    else if (name == "--split-by-student")
+        args.SplitByStudent = true;
+    else if (name == "--before")
+        args.Before = value;
+    else if (name == "--grade")
+        args.Grade = value;
+    else if (name == "--points")
+        args.Points = value;
+    else if (name == "--overwrite")
+        args.Overwrite = true;
+    else if (name == "--add-missing")
+        args.AddMissing = true;
 }
 
 // --students and --grades are counts for generate; report reads them as ranges itself.
@@ -258,8 +276,14 @@ int RunCli(const std::vector<std::string>& all, std::ostream& out, std::ostream&
             code = RunLetter(args, out);
         } else if (args.Command == "explain") {
             code = RunExplain(args, out, err, environment);
+        } else if (args.Command == "whatif") {
+            code = RunWhatIf(args, out, err, environment);
+        } else if (args.Command == "missing") {
+            code = RunMissing(args, out, err, environment);
         } else if (args.Command == "import-students") {
             code = RunImportStudents(args, out, err, environment);
+        } else if (args.Command == "import-grades") {
+            code = RunImportGrades(args, out, err, environment);
         } else if (args.Command == "export") {
             code = RunExport(args, out, err, environment);
         } else if (args.Command == "report") {

@@ -10,11 +10,6 @@
 #include "utf8_text.h"
 
 namespace tq {
-namespace {
-
-constexpr int kNameWidth = 60;
-constexpr int kPathWidth = 1000;
-constexpr std::array<std::string_view, 2> kExportNames = {"averages", "entries"};
 
 char SeparatorOf(const std::string& text) {
     if (text == "," || UpperTrimEquals(text, "comma")) return ',';
@@ -22,6 +17,19 @@ char SeparatorOf(const std::string& text) {
     if (text == "\t" || UpperTrimEquals(text, "tab")) return '\t';
     throw TUsageError("--separator must be \",\", \";\" or tab; not \"" + text + "\"");
 }
+
+// "class.gbd" keeps its previous file as "class.Backup.gbd", as the editor does.
+std::string BackupPathOf(const std::string& path) {
+    std::filesystem::path backup(path);
+    backup.replace_filename(backup.stem().string() + ".Backup" + backup.extension().string());
+    return backup.string();
+}
+
+namespace {
+
+constexpr int kNameWidth = 60;
+constexpr int kPathWidth = 1000;
+constexpr std::array<std::string_view, 2> kExportNames = {"averages", "entries"};
 
 // "name,id,notes": the roles of the roster's columns in order; "-" or nothing skips one.
 TRosterColumns ColumnsOf(const std::string& list) {
@@ -44,13 +52,6 @@ TRosterColumns ColumnsOf(const std::string& list) {
     }
     if (columns.Name < 0) throw TUsageError("--columns must name the column of the names");
     return columns;
-}
-
-// "class.gbd" keeps its previous file as "class.Backup.gbd", as the editor does.
-std::string BackupPathOf(const std::string& path) {
-    std::filesystem::path backup(path);
-    backup.replace_filename(backup.stem().string() + ".Backup" + backup.extension().string());
-    return backup.string();
 }
 
 std::string Shown(const std::string& text, int width = kNameWidth) {

@@ -1,6 +1,5 @@
 // tallyquill explain: how one student's average was computed.
 
-#include <charconv>
 #include <limits>
 #include <sstream>
 
@@ -14,38 +13,6 @@ namespace {
 
 // Far wider than any line of an explanation; only stops a damaged text from flooding.
 constexpr int kMaxLineWidth = 4000;
-
-bool IsNumber(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-std::string PositionList(const std::vector<int>& indices) {
-    std::string list;
-    for (const int j : indices) list += (list.empty() ? "" : ", ") + std::to_string(j + 1);
-    return list;
-}
-
-// STUDENT is a 1-based position, else the exact name of exactly one student.
-int FindStudent(const TGradebookData& book, const std::string& student) {
-    const int count = book.Students.Count();
-    if (IsNumber(student)) {
-        long long position = 0;
-        const auto result =
-            std::from_chars(student.data(), student.data() + student.size(), position);
-        if (result.ec == std::errc() && position >= 1 && position <= count)
-            return static_cast<int>(position - 1);
-        throw TUsageError("there is no student " + student + "; the book has " +
-                          std::to_string(count) + " students");
-    }
-    std::vector<int> matches;
-    for (int j = 0; j < count; ++j)
-        if (book.Students[j].Name == student) matches.push_back(j);
-    if (matches.empty()) throw TUsageError("no student is named \"" + student + "\"");
-    if (matches.size() > 1)
-        throw TUsageError("several students are named \"" + student + "\", at positions " +
-                          PositionList(matches) + "; give the position instead");
-    return matches.front();
-}
 
 void WriteGrade(TJsonWriter& json, const TExplainedGrade& grade) {
     json.BeginObject();

@@ -6,8 +6,8 @@ namespace tq {
 namespace {
 
 constexpr std::string_view kSummary =
-    "averages, entries, letters, checks, explanations, CSV exchange and PDF\n"
-    "reports of Tallyquill gradebooks.";
+    "averages, entries, letters, checks, explanations, what-ifs, CSV exchange\n"
+    "and PDF reports of Tallyquill gradebooks.";
 
 constexpr std::string_view kSynopsis =
     "Usage:\n"
@@ -17,14 +17,20 @@ constexpr std::string_view kSynopsis =
     "  tallyquill letter LETTER_FILE PERCENT\n"
     "  tallyquill generate --students N --grades M [--categories C] [--seed S] OUT.gbd\n"
     "  tallyquill explain BOOK.gbd STUDENT [--json]\n"
+    "  tallyquill whatif BOOK.gbd STUDENT GRADE|blank TARGET [--json]\n"
+    "  tallyquill missing BOOK.gbd [--before YYYY-MM-DD] [--json]\n"
     "  tallyquill import-students BOOK.gbd ROSTER.csv [--no-header] [--separator S]\n"
     "                             [--columns LIST] [--allow-large]\n"
+    "  tallyquill import-grades BOOK.gbd SCORES.csv --grade NAME|new:NAME [--points P]\n"
+    "                           [--columns LIST] [--overwrite] [--add-missing]\n"
+    "                           [--no-header] [--separator S]\n"
     "  tallyquill export BOOK.gbd OUT.csv [--what averages|entries] [--entry-kind F]\n"
     "                    [--separator S] [--no-bom]\n"
     "  tallyquill report TEMPLATE BOOK.gbd -o OUT.pdf [--students all|selected:LIST]\n"
     "                    [--grades all|selected:LIST] [--entry-kind F] [--student-kind K]\n"
     "                    [--omit-after-last] [--shade-curved | --no-shade-curved] [--quiet]\n"
-    "                    [--print [--printer NAME] [--copies N]]\n";
+    "                    [--print [--printer NAME] [--copies N]]\n"
+    "  tallyquill report TEMPLATE BOOK.gbd -o FOLDER --split-by-student [options of report]\n";
 
 constexpr std::string_view kDetails =
     "\n"
@@ -45,6 +51,9 @@ constexpr std::string_view kDetails =
     "  FORM: 0 exact, 1 curved, 2 number, 3 letter, 4 number-and-letter, 5 note, 6 percent,\n"
     "        7 weighted-percent\n"
     "  STUDENT: the 1-based position in the book, or the exact name\n"
+    "  GRADE: the 1-based position or the exact name; blank gives every grade the student\n"
+    "        has blank the same percent\n"
+    "  TARGET: a letter of the book's scale (the lowest percent earning it), or a percent\n"
     "  S for --separator: \",\" (comma), \";\" (semicolon) or tab; read from the file when not\n"
     "        given; export writes commas\n"
     "  LIST for --columns: the roster's columns in order, each name, id, notes or - (ignored),\n"
@@ -57,10 +66,21 @@ constexpr std::string_view kDetails =
     "\n"
     "import-students writes the book in place, keeping the previous file as NAME.Backup.gbd.\n"
     "It adds at most 5000 students, a class's worth, unless --allow-large says so.\n"
+    "import-grades matches rows by ID, else exact name, else name ignoring case, accents,\n"
+    "spaces and \"Last, First\" order; writes scores (points, \"85%\" or letters) into blank\n"
+    "entries (--overwrite: every entry); rows matching nobody are skipped unless\n"
+    "--add-missing; --points P: the scores are out of P (a new grade gets P points);\n"
+    "LIST: name, first, last, id, score or -. The book is saved with NAME.Backup.gbd.\n"
     "export writes UTF-8 with a byte order mark (--no-bom leaves it out); OUT.csv \"-\" is the\n"
     "standard output.\n"
+    "whatif finds the smallest score (to 0.01) that brings the student's average to TARGET\n"
+    "with every other entry as it stands, by the book's own averaging.\n"
+    "missing lists per student the grades dated before the day (today by default) whose\n"
+    "entry is blank; excused entries and extra credit are not missing.\n"
     "report renders any report template to PDF without a display; the output file is replaced\n"
     "only when the whole report was written, and never when it is the book or the template.\n"
+    "--split-by-student writes a report grouped by student (such as progress.tqr) as one PDF\n"
+    "per student into FOLDER, named \"<student> - <class>.pdf\", each replaced whole.\n"
     "Curved entries are shaded where the template allows it unless --no-shade-curved;\n"
     "--quiet leaves out the summary line and the report's warnings.\n"
     "With --print the report also goes to the print system: to printer NAME, else the\n"

@@ -47,6 +47,29 @@ struct TLoadedBook {
 int OpenBook(const std::string& path, const TCliArguments& args, std::ostream& err,
              const TCliEnvironment& environment, TLoadedBook& loaded);
 
+// STUDENT or GRADE of a command line: a 1-based position, else the exact name of exactly one
+// student or grade; throws TUsageError saying what is wrong.
+int FindStudent(const TGradebookData& book, std::string_view student);
+int FindGrade(const TGradebookData& book, std::string_view grade);
+
+// The separator --separator names: ",", ";" or tab (also as comma, semicolon, tab).
+char SeparatorOf(const std::string& text);
+
+// "class.gbd" keeps its previous file as "class.Backup.gbd", as the editor does.
+std::string BackupPathOf(const std::string& path);
+
+class TGBReports;
+
+// report --split-by-student: the prepared report of `reports` (grouped by student) written as
+// one PDF per student into `folder`; refuses other reports with a TUsageError.
+int WriteReportPerStudent(TGBReports& reports, const std::string& folder, bool quiet,
+                          std::ostream& out, std::ostream& err);
+
+// A file name (without extension) made safe for every file system: no separators, no control
+// characters or characters Windows refuses, no device names, no spaces or dots at either end,
+// at most 150 bytes of UTF-8; "Student" when nothing is left.
+std::string SafeFileStem(std::string_view name);
+
 // Day numbers (days since 30 December 1899) as YYYY-MM-DD.
 std::string DateText(double date);
 

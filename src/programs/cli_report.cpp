@@ -21,7 +21,8 @@ namespace {
 constexpr std::string_view kReportSynopsis =
     "report TEMPLATE BOOK.gbd -o OUT.pdf [--students all|selected:LIST] "
     "[--grades all|selected:LIST] [--entry-kind F] [--student-kind K] [--omit-after-last] "
-    "[--shade-curved | --no-shade-curved] [--quiet] [--print [--printer NAME] [--copies N]]";
+    "[--shade-curved | --no-shade-curved] [--quiet] [--print [--printer NAME] [--copies N]]"
+    " [--split-by-student]";
 
 constexpr std::array<std::string_view, 4> kStudentKindNames = {"name", "id", "initials", "index"};
 
@@ -194,6 +195,8 @@ int RunReport(const TCliArguments& args, std::ostream& out, std::ostream& err,
     // Only the report component's copy is printed: a large class need not be held twice.
     loaded.Book.reset();
     ApplyPrintRequest(request, args, reports.ReportGradebook());
+    if (args.SplitByStudent)
+        return WriteReportPerStudent(reports, *args.Output, args.Quiet, out, err);
 
     const TPrepareResult result = PrepareReport(reports.Report());
     if (!result.Ok())
