@@ -44,6 +44,8 @@ tq::TActionBars& Bars() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     tq::fuzz::StartOffscreenApplication(argc, argv);
+    // The window, its fonts and icons are made before the first input, not within its time.
+    Bars();
     return 0;
 }
 

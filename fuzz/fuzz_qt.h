@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace tq::fuzz {
 
@@ -23,6 +25,13 @@ inline void StartOffscreenApplication(int* argc, char*** argv) {
 inline const QTemporaryDir& ScratchFolder() {
     static const QTemporaryDir folder;
     return folder;
+}
+
+// Writes a scratch file; a failure is the machine's, and stops the run.
+inline void WriteScratchFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        std::abort();
 }
 
 inline QByteArray InputBytes(const std::uint8_t* data, std::size_t size) {

@@ -18,12 +18,6 @@ using tq::fuzz::Check;
 
 QString ScratchPath(const QString& name) { return tq::fuzz::ScratchFolder().filePath(name); }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        std::abort();
-}
-
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) std::abort();
@@ -64,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString input = ScratchPath(prefix + QStringLiteral("input.ini"));
     const QString first = ScratchPath(prefix + QStringLiteral("first.ini"));
     const QString second = ScratchPath(prefix + QStringLiteral("second.ini"));
-    WriteFile(input, tq::fuzz::InputBytes(data, size));
+    tq::fuzz::WriteScratchFile(input, tq::fuzz::InputBytes(data, size));
     const QByteArray saved = LoadAndSave(input, first);
     Check(LoadAndSave(first, second) == saved,
           "loading and saving the saved settings changed them");

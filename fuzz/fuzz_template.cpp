@@ -3,7 +3,6 @@
 // must save and load again, and from then on saving and loading change nothing.
 
 #include <QBuffer>
-#include <QFile>
 
 #include "fuzz_input.h"
 #include "fuzz_qt.h"
@@ -46,10 +45,7 @@ void CheckSaveAndReload(const tq::TGBReport& loaded) {
 // The readers that take a path: the whole file, the title at its head, the block at its end.
 void ReadAsFile(const QByteArray& input) {
     const QString path = tq::fuzz::ScratchFolder().filePath(QStringLiteral("input.tqr"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input) != input.size())
-        std::abort();
-    file.close();
+    tq::fuzz::WriteScratchFile(path, input);
     tq::ReadTemplateTitle(path);
     tq::TReportSettingsBlock block{};
     tq::ReadTemplateSettings(path, block);

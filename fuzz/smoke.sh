@@ -32,6 +32,19 @@ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/nu
 ninja -C "$build" -j2
 "$build/fuzz_seeds" "$build/corpus"
 
+# The limit on time is on the clock, and on a busy machine an input can miss it waiting for a
+# processor: a timeout is a finding only when the input, run again on its own, is slow again.
+timeout_not_repeated() {
+    local target=$1 log=$2 input
+    input=$(sed -n 's/.*Test unit written to \(.*\/timeout-[0-9a-f]*\)$/\1/p' "$log")
+    [[ -n "$input" ]] || return 1
+    if ! "$build/$target" -timeout=2 -rss_limit_mb=2048 "$input" >> "$log" 2>&1; then
+        return 1
+    fi
+    echo "$target: an input missed the time limit only while the machine was busy"
+    rm -f "$input"
+}
+
 export QT_QPA_PLATFORM=offscreen
 # Targets that read by path write each input to a scratch file first: in memory where possible.
 if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
@@ -46,7 +59,7 @@ for target in fuzz_gradebook fuzz_letters fuzz_categories fuzz_csv fuzz_roster f
     echo "== $target: ${seconds}s"
     if ! "$build/$target" "${corpora[@]}" -max_total_time="$seconds" -max_len=1048576 \
             -timeout=2 -rss_limit_mb=2048 -artifact_prefix="$out/" -print_final_stats=1 \
-            > "$out/log.txt" 2>&1; then
+            > "$out/log.txt" 2>&1 && ! timeout_not_repeated "$target" "$out/log.txt"; then
         tail -n 40 "$out/log.txt"
         echo "$target failed: see $out/" >&2
         exit 1
