@@ -15,9 +15,6 @@ constexpr int kTabPadding = 3;
 const QColor kTabColor(250, 250, 240);
 const QColor kTitleColor(90, 90, 90);
 
-constexpr TBandKind kCrossKinds[] = {TBandKind::bkCrossHeader, TBandKind::bkCrossData,
-                                     TBandKind::bkCrossFooter};
-
 }  // namespace
 
 TBandTitleGutter::TBandTitleGutter(QWidget* parent) : QWidget(parent) {
@@ -40,12 +37,9 @@ std::vector<TBandTitleGutter::TTitle> TBandTitleGutter::Titles() const {
         const auto& band = static_cast<const TBandView&>(view);
         if (band.IsCross() || band.BandKind == TBandKind::bkOverlay) continue;
         QString text = report_->BandTitle(band.BandKind);
-        if (text.isEmpty()) {
-            QStringList parts;
-            for (const TBandKind cross : kCrossKinds)
-                if (page_->HasBand(cross)) parts.append(report_->BandTitle(cross, band.BandKind));
-            text = parts.join(QStringLiteral(" | "));
-        }
+        // A crosstab row is named by its middle part, the grade columns.
+        if (text.isEmpty() && page_->HasBand(TBandKind::bkCrossData))
+            text = report_->BandTitle(TBandKind::bkCrossData, band.BandKind);
         titles.push_back({text, band.y, band.Bottom()});
     }
     std::stable_sort(titles.begin(), titles.end(),

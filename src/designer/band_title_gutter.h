@@ -26,7 +26,7 @@ class TBandTitleGutter : public QWidget {
         int Bottom = 0;
     };
     // The titles of the horizontal bands, top to bottom. The detail rows of a crosstab,
-    // which have no title of their own, are titled by their cross band parts.
+    // which have no title of their own, are titled by their grade column part.
     std::vector<TTitle> Titles() const;
 
   protected:

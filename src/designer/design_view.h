@@ -21,10 +21,8 @@
 class QPlainTextEdit;
 
 namespace tq {
-class TBandTitleGutter;
-}
 
-namespace tq {
+class TBandTitleGutter;
 
 // Edit modes of the view.
 constexpr int kEditSelect = 0;

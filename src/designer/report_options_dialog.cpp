@@ -507,8 +507,8 @@ TGBROptionsDlg::TMarginCheck TGBROptionsDlg::CheckMargins() const {
         const QString sides =
             firstField.second.toLower() + QStringLiteral(" and ") + secondField.second.toLower();
         return TMarginCheck{field, QStringLiteral("The %1 margin leaves no printable %2 on this "
-                                                  "paper: the %3 margins together must be less "
-                                                  "than %4. Make the %1 margin smaller.")
+                                                  "paper: the %3 margins together may be at "
+                                                  "most %4. Make the %1 margin smaller.")
                                        .arg(name, extent, sides, limit)};
     };
     const TMarginCheck across =
