@@ -23,6 +23,7 @@
 
 using namespace tq;
 using namespace tq::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -122,6 +123,9 @@ class TestCliPrint : public QObject {
     QString QueueOutput(int job) const;
 
     QTemporaryDir dir_;
+    // A copy of the sample under a name no other run uses: the queue names its output after
+    // the book, and job numbers start at 1 with every scheduler.
+    QString book_;
     QProcess scheduler_;
     QString skipReason_;
     QString outputFolder_;
@@ -130,6 +134,8 @@ class TestCliPrint : public QObject {
 
 void TestCliPrint::initTestCase() {
     QVERIFY(dir_.isValid());
+    book_ = dir_.filePath(QFileInfo(dir_.path()).fileName() + u".gbd"_s);
+    QVERIFY(QFile::copy(SamplePath(), book_));
     outputFolder_ = AnonymousOutputFolder();
     if (QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/sbin"}).isEmpty() ||
         !QFileInfo::exists(QString::fromLatin1(kPdfBackend)) ||
@@ -237,7 +243,8 @@ TJobState TestCliPrint::WaitForJob(int job) {
 QString TestCliPrint::QueueOutput(int job) const {
     const QDir folder(outputFolder_);
     const QString suffix = QStringLiteral("job_%1.pdf").arg(job);
-    for (const QString& name : folder.entryList({QStringLiteral("*.pdf")}, QDir::Files))
+    const QString pattern = QFileInfo(book_).completeBaseName() + u"*.pdf"_s;
+    for (const QString& name : folder.entryList({pattern}, QDir::Files))
         if (name.endsWith(suffix)) return folder.filePath(name);
     return {};
 }
@@ -246,8 +253,7 @@ void TestCliPrint::printsToTheDefaultPrinterAsWellAsToTheFile() {
     RequireScheduler();
     const QString file = dir_.filePath("progress.pdf");
     RunResult result;
-    const int job = Print({"report", ProgressTemplate(), SamplePath(), "-o", file, "--print"},
-                          result);
+    const int job = Print({"report", ProgressTemplate(), book_, "-o", file, "--print"}, result);
     QCOMPARE(result.Code, 0);
     QVERIFY2(result.Out.contains("Wrote "), result.Out.constData());
     QVERIFY2(job > 0, result.Out.constData());
@@ -268,9 +274,9 @@ void TestCliPrint::printsToTheDefaultPrinterAsWellAsToTheFile() {
 void TestCliPrint::printsCopiesOnANamedPrinter() {
     RequireScheduler();
     RunResult result;
-    const int job = Print({"report", ProgressTemplate(), SamplePath(), "--print", "--printer",
-                           kQueue, "--copies", "3"},
-                          result);
+    const int job =
+        Print({"report", ProgressTemplate(), book_, "--print", "--printer", kQueue, "--copies", "3"},
+              result);
     QCOMPARE(result.Code, 0);
     QVERIFY2(job > 0, result.Out.constData());
     QVERIFY(result.Out.endsWith(", 3 copies\n"));
