@@ -1,7 +1,7 @@
 // tallyquill report --print against a real CUPS scheduler that the test starts with a cups-pdf
 // queue of its own: the text of the PDF the queue writes, the copies the job asks for, the
-// default and a named printer, a printer that does not exist, and the usage errors of the
-// print options.
+// default and a named printer, a printer that does not exist, a print system that cannot be
+// reached, and the usage errors of the print options.
 
 #include <cups/cups.h>
 #include <pwd.h>
@@ -108,6 +108,7 @@ class TestCliPrint : public QObject {
     void printsToTheDefaultPrinterAsWellAsToTheFile();
     void printsCopiesOnANamedPrinter();
     void unknownPrinterIsAFileError();
+    void unreachablePrintSystemIsAFileError();
     void printOptionsUsageErrors_data();
     void printOptionsUsageErrors();
 
@@ -305,6 +306,18 @@ void TestCliPrint::unknownPrinterIsAFileError() {
     QCOMPARE(result.Code, int(kExitFileError));
     QCOMPARE(job, 0);
     QVERIFY2(result.Err.contains("There is no printer named \"no_such_queue\""),
+             qPrintable(result.Err));
+}
+
+void TestCliPrint::unreachablePrintSystemIsAFileError() {
+    const QByteArray previous = cupsServer();
+    const QByteArray missing = QFile::encodeName(dir_.filePath("no-scheduler.sock"));
+    cupsSetServer(missing.constData());
+    const RunResult result = RunInProcess({"report", ProgressTemplate(), SamplePath(), "--print"},
+                                          dir_.filePath("settings.ini"));
+    cupsSetServer(previous.constData());
+    QCOMPARE(result.Code, int(kExitFileError));
+    QVERIFY2(result.Err.contains("The print system cannot be reached at " + missing),
              qPrintable(result.Err));
 }
 
