@@ -194,9 +194,12 @@ void TestCliPrint::WriteSchedulerFiles() {
                   "/log/error_log\nPageLog " + path + "/log/page_log\n");
     QVERIFY(QFile::copy(QString::fromLatin1(kPdfDriver),
                         root.filePath(QStringLiteral("conf/ppd/%1.ppd").arg(kQueue))));
+    // The queue turns PDF into PostScript with pdftocairo, as Debian advises for cups-pdf: the
+    // other renderers lose the text of embedded fonts on the way.
     WriteFile(root.filePath("conf/printers.conf"),
               QByteArray("<DefaultPrinter ") + kQueue +
-                  ">\nDeviceURI cups-pdf:/\nState Idle\nAccepting Yes\n</DefaultPrinter>\n");
+                  ">\nDeviceURI cups-pdf:/\nState Idle\nAccepting Yes\n"
+                  "Option pdftops-renderer pdftocairo\n</DefaultPrinter>\n");
 }
 
 bool TestCliPrint::StartScheduler() {
@@ -350,5 +353,5 @@ void TestCliPrint::printOptionsUsageErrors() {
     QVERIFY2(result.Err.contains(message), qPrintable(result.Err));
 }
 
-QTEST_GUILESS_MAIN(TestCliPrint)
+QTEST_MAIN(TestCliPrint)
 #include "tst_cli_print.moc"
