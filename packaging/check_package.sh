@@ -65,15 +65,16 @@ appstreamcli validate --no-net --explain "$root"/usr/share/metainfo/*.metainfo.x
 
 # The unpacked programs, with settings and documents of their own and no display.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
-export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 bin="$root/usr/bin"
 "$bin/tallyquill" show examples/sample.gbd >"$work/show.txt" || fail "tallyquill show failed"
 grep -q . "$work/show.txt" || fail "tallyquill show printed nothing"
 "$bin/tallyquill" report "$root/usr/share/tallyquill/progress.tqr" examples/sample.gbd \
     -o "$work/progress.pdf" || fail "tallyquill report failed"
 [[ "$(head -c 5 "$work/progress.pdf")" == "%PDF-" ]] || fail "tallyquill report wrote no PDF"
-version="$(grep -m1 -o 'VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f2)"
+version="$(dpkg-deb -f "$deb" Version)"
 for program in Gradebook Formwright; do
     answer="$("$bin/$program" --version)" || fail "$program --version failed"
     [[ "$answer" == "$program $version" ]] || fail "$program --version said \"$answer\""
@@ -81,7 +82,7 @@ done
 
 # Every line of the help's usage and details appears in the rendered manual page (headings
 # without their colon).
-MANWIDTH=200 man -l "$root/usr/share/man/man1/tallyquill.1" 2>/dev/null | col -b |
+MANWIDTH=200 man -l "$root/usr/share/man/man1/tallyquill.1" 2>/dev/null | col -bx |
     sed 's/^ *//; s/ *$//' >"$work/man.txt"
 "$bin/tallyquill" --help | sed -n '/^Usage:/,$p' | sed '1d; s/^ *//; s/ *$//; s/:$//' |
     grep . | while IFS= read -r line; do

@@ -39,14 +39,23 @@ std::string LastError() {
     return text != nullptr && *text != '\0' ? text : "no reason given";
 }
 
+bool SchedulerAnswers() {
+    constexpr int kTimeoutMilliseconds = 5000;
+    http_t* connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                      cupsEncryption(), 1, kTimeoutMilliseconds, nullptr);
+    if (connection == nullptr) return false;
+    httpClose(connection);
+    return true;
+}
+
 TDestination FindDestination(const std::string& printer) {
     TDestination destination(cupsGetNamedDest(
         CUPS_HTTP_DEFAULT, printer.empty() ? nullptr : printer.c_str(), nullptr));
     if (destination) return destination;
-    const ipp_status_t status = cupsLastError();
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
-        throw TSpoolError("The print system cannot be reached (" + LastError() +
-                          "); check that the CUPS scheduler is running.");
+    // The lookup says "not found" also when the scheduler is not there at all.
+    if (!SchedulerAnswers())
+        throw TSpoolError(std::string("The print system cannot be reached at ") + cupsServer() +
+                          "; check that the CUPS scheduler is running.");
     if (printer.empty())
         throw TSpoolError("No default printer is set up; name a printer (lpstat -e lists them).");
     throw TSpoolError("There is no printer named \"" + printer + "\" (lpstat -e lists them).");

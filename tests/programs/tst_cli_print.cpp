@@ -1,7 +1,7 @@
 // tallyquill report --print against a real CUPS scheduler that the test starts with a cups-pdf
 // queue of its own: the text of the PDF the queue writes, the copies the job asks for, the
-// default and a named printer, a printer that does not exist, and the usage errors of the
-// print options.
+// default and a named printer, a printer that does not exist, a print system that cannot be
+// reached, and the usage errors of the print options.
 
 #include <cups/cups.h>
 #include <pwd.h>
@@ -23,6 +23,7 @@
 
 using namespace tq;
 using namespace tq::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -107,6 +108,7 @@ class TestCliPrint : public QObject {
     void printsToTheDefaultPrinterAsWellAsToTheFile();
     void printsCopiesOnANamedPrinter();
     void unknownPrinterIsAFileError();
+    void unreachablePrintSystemIsAFileError();
     void printOptionsUsageErrors_data();
     void printOptionsUsageErrors();
 
@@ -122,6 +124,9 @@ class TestCliPrint : public QObject {
     QString QueueOutput(int job) const;
 
     QTemporaryDir dir_;
+    // A copy of the sample under a name no other run uses: the queue names its output after
+    // the book, and job numbers start at 1 with every scheduler.
+    QString book_;
     QProcess scheduler_;
     QString skipReason_;
     QString outputFolder_;
@@ -130,6 +135,8 @@ class TestCliPrint : public QObject {
 
 void TestCliPrint::initTestCase() {
     QVERIFY(dir_.isValid());
+    book_ = dir_.filePath(QFileInfo(dir_.path()).fileName() + u".gbd"_s);
+    QVERIFY(QFile::copy(SamplePath(), book_));
     outputFolder_ = AnonymousOutputFolder();
     if (QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/sbin"}).isEmpty() ||
         !QFileInfo::exists(QString::fromLatin1(kPdfBackend)) ||
@@ -187,9 +194,12 @@ void TestCliPrint::WriteSchedulerFiles() {
                   "/log/error_log\nPageLog " + path + "/log/page_log\n");
     QVERIFY(QFile::copy(QString::fromLatin1(kPdfDriver),
                         root.filePath(QStringLiteral("conf/ppd/%1.ppd").arg(kQueue))));
+    // The queue turns PDF into PostScript with pdftocairo, as Debian advises for cups-pdf: the
+    // other renderers lose the text of embedded fonts on the way.
     WriteFile(root.filePath("conf/printers.conf"),
               QByteArray("<DefaultPrinter ") + kQueue +
-                  ">\nDeviceURI cups-pdf:/\nState Idle\nAccepting Yes\n</DefaultPrinter>\n");
+                  ">\nDeviceURI cups-pdf:/\nState Idle\nAccepting Yes\n"
+                  "Option pdftops-renderer pdftocairo\n</DefaultPrinter>\n");
 }
 
 bool TestCliPrint::StartScheduler() {
@@ -237,7 +247,8 @@ TJobState TestCliPrint::WaitForJob(int job) {
 QString TestCliPrint::QueueOutput(int job) const {
     const QDir folder(outputFolder_);
     const QString suffix = QStringLiteral("job_%1.pdf").arg(job);
-    for (const QString& name : folder.entryList({QStringLiteral("*.pdf")}, QDir::Files))
+    const QString pattern = QFileInfo(book_).completeBaseName() + u"*.pdf"_s;
+    for (const QString& name : folder.entryList({pattern}, QDir::Files))
         if (name.endsWith(suffix)) return folder.filePath(name);
     return {};
 }
@@ -246,8 +257,7 @@ void TestCliPrint::printsToTheDefaultPrinterAsWellAsToTheFile() {
     RequireScheduler();
     const QString file = dir_.filePath("progress.pdf");
     RunResult result;
-    const int job = Print({"report", ProgressTemplate(), SamplePath(), "-o", file, "--print"},
-                          result);
+    const int job = Print({"report", ProgressTemplate(), book_, "-o", file, "--print"}, result);
     QCOMPARE(result.Code, 0);
     QVERIFY2(result.Out.contains("Wrote "), result.Out.constData());
     QVERIFY2(job > 0, result.Out.constData());
@@ -268,9 +278,9 @@ void TestCliPrint::printsToTheDefaultPrinterAsWellAsToTheFile() {
 void TestCliPrint::printsCopiesOnANamedPrinter() {
     RequireScheduler();
     RunResult result;
-    const int job = Print({"report", ProgressTemplate(), SamplePath(), "--print", "--printer",
-                           kQueue, "--copies", "3"},
-                          result);
+    const int job =
+        Print({"report", ProgressTemplate(), book_, "--print", "--printer", kQueue, "--copies", "3"},
+              result);
     QCOMPARE(result.Code, 0);
     QVERIFY2(job > 0, result.Out.constData());
     QVERIFY(result.Out.endsWith(", 3 copies\n"));
@@ -299,6 +309,18 @@ void TestCliPrint::unknownPrinterIsAFileError() {
     QCOMPARE(result.Code, int(kExitFileError));
     QCOMPARE(job, 0);
     QVERIFY2(result.Err.contains("There is no printer named \"no_such_queue\""),
+             qPrintable(result.Err));
+}
+
+void TestCliPrint::unreachablePrintSystemIsAFileError() {
+    const QByteArray previous = cupsServer();
+    const QByteArray missing = QFile::encodeName(dir_.filePath("no-scheduler.sock"));
+    cupsSetServer(missing.constData());
+    const RunResult result = RunInProcess({"report", ProgressTemplate(), SamplePath(), "--print"},
+                                          dir_.filePath("settings.ini"));
+    cupsSetServer(previous.constData());
+    QCOMPARE(result.Code, int(kExitFileError));
+    QVERIFY2(result.Err.contains("The print system cannot be reached at " + missing),
              qPrintable(result.Err));
 }
 
@@ -331,5 +353,5 @@ void TestCliPrint::printOptionsUsageErrors() {
     QVERIFY2(result.Err.contains(message), qPrintable(result.Err));
 }
 
-QTEST_GUILESS_MAIN(TestCliPrint)
+QTEST_MAIN(TestCliPrint)
 #include "tst_cli_print.moc"
