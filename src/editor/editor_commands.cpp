@@ -134,8 +134,8 @@ Item FileMenu() {
                       {Cmd("NewAction", "&New..."), Cmd("OpenAction", "&Open..."),
                        Item::Menu(kReopenMenuTitle, std::move(reopen)),
                        Cmd("ImportStudentsAction", "I&mport Students..."),
-                       Cmd("ImportGradesAction", "Import &Grades..."),
-                       Cmd("ExportAction", "&Export..."), Cmd("SaveAction"),
+                       Cmd("ExportAction", "&Export..."),
+                       Cmd("ImportGradesAction", "Import &Grades..."), Cmd("SaveAction"),
                        Cmd("SaveAsAction", "S&ave As..."), Cmd("Action1", "&Password"),
                        Cmd("PrintAction", "Pr&int..."), Cmd("FileExit1")});
 }
