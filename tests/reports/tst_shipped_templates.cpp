@@ -221,14 +221,19 @@ class TestShippedTemplates : public QObject {
         QFile written(pdf);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.read(5) == "%PDF-");
-        // Every name was answered, every page numbered.
+        // Every name was answered, every page numbered: progress reports within the student
+        // (each student of the books rendered here takes one page), the others across the report.
         const TPrintedText& items = out.Items();
         QVERIFY2(!items.All().contains(QLatin1String("InternalError")), qPrintable(items.All()));
         QVERIFY2(!items.All().contains(QLatin1Char('[')), qPrintable(items.All()));
+        const bool numberedPerStudent = QFileInfo(fileName).baseName() == QLatin1String("progress");
         const int total = out.PageCount();
-        for (int p = 0; p < total; ++p)
-            QVERIFY2(items.PageHolds(p, QStringLiteral("Page %1 of %2").arg(p + 1).arg(total)),
-                     qPrintable(items.Page(p)));
+        for (int p = 0; p < total; ++p) {
+            const QString number = numberedPerStudent
+                                       ? QStringLiteral("Page 1 of 1")
+                                       : QStringLiteral("Page %1 of %2").arg(p + 1).arg(total);
+            QVERIFY2(items.PageHolds(p, number), qPrintable(items.Page(p)));
+        }
         QVERIFY(items.PageHolds(0, Text(book.School)));
         QVERIFY(items.PageHolds(0, QStringLiteral("Teacher: ") + Text(book.Teacher)));
         QVERIFY(items.PageHolds(0, Text(book.ClassName + " " + book.ClassNumber)));
